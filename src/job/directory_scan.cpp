@@ -1,0 +1,27 @@
+#include "job/directory_scan.h"
+
+#include <utility>
+
+namespace job {
+
+Text buildScanPattern(const Text& directory, const Text& fileTypePattern) {
+    Text pattern;
+    pattern.reserve(directory.size() + 1 + fileTypePattern.size());
+    pattern += directory;
+    pattern += platform::PathSeparator;
+    pattern += fileTypePattern;
+    return pattern;
+}
+
+void scanDirectory(platform::FileSystem& fileSystem, const Text& directory, const Text& fileTypePattern,
+                   TextList& fileList) {
+    platform::FindState find;
+    Text name = fileSystem.findFirst(buildScanPattern(directory, fileTypePattern), find);
+    while (!name.empty()) {
+        if (name != "." && name != "..") fileList.push_back(std::move(name));
+        name = fileSystem.findNext(find);
+    }
+    fileSystem.findClose(find);
+}
+
+}  // namespace job

@@ -1,0 +1,18 @@
+#pragma once
+
+#include "platform/file_system.h"
+#include "platform/text.h"
+
+namespace job {
+
+using platform::Text;
+using platform::TextList;
+
+platform::Text buildScanPattern(const Text& directory, const Text& fileTypePattern);
+
+// Appends every entry name the find yields for directory + separator + pattern, except
+// "." and "..", in the find's order. Does not empty fileList first.
+void scanDirectory(platform::FileSystem& fileSystem, const Text& directory, const Text& fileTypePattern,
+                   TextList& fileList);
+
+}  // namespace job

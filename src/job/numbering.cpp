@@ -1,0 +1,38 @@
+#include "job/numbering.h"
+
+#include <algorithm>
+
+#include "job/number_text.h"
+
+namespace job {
+namespace {
+
+bool isZeroRunThreshold(std::size_t row) { return row == 10 || row == 100 || row == 1000 || row == 10000; }
+
+}  // namespace
+
+Text makeZeroRun(const Text& startNumberText) {
+    return startNumberText.size() > 1 ? Text(startNumberText.size() - 1, '0') : Text();
+}
+
+void applyNumbering(RenameJob& job) {
+    // The invariants keep rows within NewNames; the bound holds even if they did not.
+    const std::size_t rows = std::min(job.RenameTable.rowCount(), job.NewNames.size());
+    const Text& prefix = job.NumberingRule[RulePrefix];
+    Text zeroRun = makeZeroRun(job.NumberingRule[RuleStartNumber]);
+    const std::int32_t start = textToInt(job.NumberingRule[RuleStartNumber]);
+    const std::int32_t increment = textToInt(job.NumberingRule[RuleIncrement]);
+
+    std::int32_t running = doubleToInt32(static_cast<double>(start) - static_cast<double>(increment));
+    for (std::size_t row = 1; row <= rows; ++row) {
+        running = doubleToInt32(static_cast<double>(running) + static_cast<double>(increment));
+        if (isZeroRunThreshold(row) && !zeroRun.empty()) zeroRun.erase(0, 1);
+        Text& name = job.NewNames[row - 1];
+        name = prefix;
+        name += zeroRun;
+        name += intToText(running);
+        job.RenameTable.setCell(row - 1, ColNewName, name);
+    }
+}
+
+}  // namespace job

@@ -1,0 +1,27 @@
+#include "job/rename_job.h"
+
+namespace job {
+
+void initJob(RenameJob& job) {
+    job.SelectedNames.clear();
+    job.NewNames.clear();
+    job.JobDirectory.clear();
+    job.NumberingRule = {};
+    job.RenameTable.deleteAllRows();
+    job.StatusLine.set({});
+}
+
+void releaseJob(RenameJob& job) {
+    TextList().swap(job.SelectedNames);
+    Text().swap(job.JobDirectory);
+    TextList().swap(job.NewNames);
+    for (Text& entry : job.NumberingRule) Text().swap(entry);
+}
+
+void clearSelectedNames(RenameJob& job) { TextList().swap(job.SelectedNames); }
+
+void resetNumberingRule(RenameJob& job) {
+    for (Text& entry : job.NumberingRule) entry.clear();
+}
+
+}  // namespace job

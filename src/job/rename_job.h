@@ -1,0 +1,32 @@
+#pragma once
+
+#include <array>
+
+#include "job/rename_table.h"
+#include "job/status_line.h"
+#include "platform/text.h"
+
+namespace job {
+
+using platform::Text;
+using platform::TextList;
+
+enum RuleEntry : std::size_t { RulePrefix, RuleStartNumber, RuleIncrement };
+
+// The whole state of the one renaming job. Row r of the table, entry r of SelectedNames
+// and entry r of NewNames describe the same file; the extension lives only in the table.
+struct RenameJob {
+    TextList SelectedNames;
+    Text JobDirectory;  // always ends with one PathSeparator once set by an import
+    TextList NewNames;
+    std::array<Text, 3> NumberingRule;
+    job::RenameTable RenameTable;
+    job::StatusLine StatusLine;
+};
+
+void initJob(RenameJob& job);
+void releaseJob(RenameJob& job);
+void clearSelectedNames(RenameJob& job);
+void resetNumberingRule(RenameJob& job);
+
+}  // namespace job

@@ -1,0 +1,56 @@
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <string_view>
+#include <vector>
+
+#include "platform/models.h"
+
+namespace job {
+
+using platform::Text;
+
+enum Column : std::size_t {
+    ColIndex,
+    ColOldName,
+    ColNewName,
+    ColExtension,
+    ColDirectory,
+    ColResult,
+    ColumnCount,
+};
+
+struct ColumnHeader {
+    std::string_view title;
+    int width;
+};
+
+inline constexpr std::array<ColumnHeader, ColumnCount> RenameTableHeaders{{
+    {"序", 40},
+    {"原名称", 150},
+    {"新名称", 150},
+    {"后缀名", 60},
+    {"目录", 200},
+    {"处理结果", 80},
+}};
+
+// The rows the main window's report list shows. A read of a cell that does not exist
+// gives the empty text; a write to it does nothing.
+class RenameTable final : public platform::TableSource {
+public:
+    std::size_t rowCount() const override { return rows_.size(); }
+    std::size_t columnCount() const override { return ColumnCount; }
+    const Text& cell(std::size_t row, std::size_t column) const override;
+    void setObserver(platform::TableObserver* observer) override { observer_ = observer; }
+
+    void deleteAllRows();
+    void appendRow();
+    void setCell(std::size_t row, std::size_t column, Text text);
+
+private:
+    std::vector<std::array<Text, ColumnCount>> rows_;
+    platform::TableObserver* observer_ = nullptr;
+};
+
+}  // namespace job

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <string_view>
+
+#include "job/rename_job.h"
+
+namespace job {
+
+struct SplitName {
+    Text baseName;
+    Text extension;  // from the last "." to the end, the dot included
+};
+
+// A name without a dot is all base name, with an empty extension.
+SplitName splitExtension(std::string_view name);
+
+// Starts a fresh job from the chosen directory and names, in the order given.
+void importSelection(RenameJob& job, const Text& directoryPath, TextList names);
+
+void fillRenameTable(RenameJob& job, const TextList& names);
+
+}  // namespace job

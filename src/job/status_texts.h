@@ -1,0 +1,13 @@
+#pragma once
+
+#include <string_view>
+
+namespace job {
+
+inline constexpr std::string_view ChosenCountPrefix = "共选择 ";
+inline constexpr std::string_view ChosenCountSuffix = " 个文件";
+inline constexpr std::string_view RenameFinished = "改名处理结束,请查看!";
+inline constexpr std::string_view RenameSucceeded = "改名成功";
+inline constexpr std::string_view RenameFailed = "改名失败";
+
+}  // namespace job

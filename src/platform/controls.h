@@ -1,0 +1,76 @@
+#pragma once
+
+#include <cstddef>
+#include <vector>
+
+#include "platform/models.h"
+#include "platform/text.h"
+
+namespace platform {
+
+class Label {
+public:
+    virtual ~Label() = default;
+    virtual Text caption() const = 0;
+    virtual void setCaption(const Text& text) = 0;
+    // Keeps showing the source's text, every change at once.
+    virtual void showText(TextSource& source) = 0;
+};
+
+class EditBox {
+public:
+    virtual ~EditBox() = default;
+    virtual Text content() const = 0;
+    virtual void setContent(const Text& text) = 0;
+};
+
+// Indexes count from 0; -1 stands for "no current selection".
+class ComboBox {
+public:
+    virtual ~ComboBox() = default;
+    virtual void addItem(const Text& text) = 0;
+    virtual std::size_t itemCount() const = 0;
+    virtual Text itemText(int index) const = 0;  // empty text outside the items
+    virtual int currentSelection() const = 0;
+    virtual void select(int index) = 0;
+};
+
+class ListBox {
+public:
+    virtual ~ListBox() = default;
+    virtual void clear() = 0;
+    virtual void addItem(const Text& text) = 0;
+    virtual void addItems(const TextList& texts) = 0;
+    virtual std::size_t itemCount() const = 0;
+    virtual Text itemText(std::size_t index) const = 0;  // the exact bytes that were added
+    virtual std::size_t selectedCount() const = 0;
+    virtual std::vector<std::size_t> selectedIndices() const = 0;  // ascending
+    // Adds one item to the selection, as a user's click would.
+    virtual void select(std::size_t index) = 0;
+    // Adds every item in one change, so that listeners run once and not once per item.
+    virtual void selectAll() = 0;
+};
+
+class DriveBox {
+public:
+    virtual ~DriveBox() = default;
+    // The drive's text: with ":" appended it names the drive's root for a directory box.
+    virtual Text drive() const = 0;
+};
+
+class DirectoryBox {
+public:
+    virtual ~DirectoryBox() = default;
+    virtual Text path() const = 0;
+    // A drive's text followed by ":" moves the box to that drive's root.
+    virtual void setPath(const Text& path) = 0;
+};
+
+class ReportList {
+public:
+    virtual ~ReportList() = default;
+    // Keeps showing the table's rows, every change at once.
+    virtual void showTable(TableSource& table) = 0;
+};
+
+}  // namespace platform

@@ -1,0 +1,83 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "platform/text.h"
+
+namespace platform {
+
+struct Rgb {
+    std::uint8_t red = 0;
+    std::uint8_t green = 0;
+    std::uint8_t blue = 0;
+    friend bool operator==(const Rgb&, const Rgb&) = default;
+};
+
+struct FontDesign {
+    Text face;
+    bool bold = false;
+    int pixelSize = 0;  // character height without internal leading
+};
+
+enum class ControlKind {
+    Label,
+    PictureLabel,
+    Button,
+    EditBox,
+    ComboBox,
+    ListBox,
+    DriveBox,
+    DirectoryBox,
+    ReportList,
+    GroupBox,
+};
+
+enum class Alignment { Left, Centre };
+enum class Border { None, Raised, Sunken };
+
+struct ColumnDesign {
+    Text header;
+    int width = 0;
+};
+
+struct SpinRange {
+    int lowest = 0;
+    int highest = 0;
+};
+
+// One row of a window's design table. Positions are in the client area of the window,
+// or relative to the group box named in `parent`.
+struct ControlDesign {
+    Text name;
+    ControlKind kind = ControlKind::Label;
+    int left = 0;
+    int top = 0;
+    int width = 0;
+    int height = 0;
+    Text caption;  // label and button text, edit box content, group box title, picture name
+    Text parent;
+    std::optional<FontDesign> font;
+    std::optional<Rgb> textColour;
+    std::optional<Rgb> background;
+    Alignment alignment = Alignment::Left;
+    Border border = Border::None;
+    int maxLength = 0;  // 0: no limit
+    std::optional<SpinRange> spin;
+    TextList items;
+    std::vector<ColumnDesign> columns;
+};
+
+// Left, top, width and height are the window's outer frame on the screen.
+struct WindowDesign {
+    Text title;
+    int left = 0;
+    int top = 0;
+    int width = 0;
+    int height = 0;
+    std::optional<Rgb> background;
+    std::vector<ControlDesign> controls;
+};
+
+}  // namespace platform

@@ -1,0 +1,67 @@
+#pragma once
+
+#include <functional>
+#include <string_view>
+#include <vector>
+
+#include "platform/controls.h"
+#include "platform/file_system.h"
+#include "platform/window_design.h"
+
+namespace platform {
+
+enum class Event {
+    Created,
+    Clicked,
+    LeftButtonPressed,
+    DoubleClicked,
+    SelectionChanged,
+    DriveChanged,
+    DirectoryChanged,
+};
+
+class Window {
+public:
+    virtual ~Window() = default;
+    // Controls are reached by their design names; asking for a name the design lacks,
+    // or under the wrong kind, is a programming error.
+    virtual Label& label(std::string_view name) = 0;
+    virtual EditBox& editBox(std::string_view name) = 0;
+    virtual ComboBox& comboBox(std::string_view name) = 0;
+    virtual ListBox& listBox(std::string_view name) = 0;
+    virtual DriveBox& driveBox(std::string_view name) = 0;
+    virtual DirectoryBox& directoryBox(std::string_view name) = 0;
+    virtual ReportList& reportList(std::string_view name) = 0;
+    // Removes the window and its controls once the running handler has returned.
+    virtual void close() = 0;
+};
+
+using Handler = std::function<void(Window&)>;
+
+struct HandlerBinding {
+    Text control;  // empty: the window itself
+    Event event = Event::Clicked;
+    Handler handler;
+};
+
+class WindowRuntime {
+public:
+    virtual ~WindowRuntime() = default;
+
+    // Builds the window afresh from its design and shows it modeless, then runs its
+    // Created handlers. While a window of the same design is open under the same parent,
+    // that window comes to the front instead and is returned.
+    virtual Window& show(const WindowDesign& design, Window* parent,
+                         std::vector<HandlerBinding> handlers) = 0;
+
+    // Returns when the first window shown without a parent has closed.
+    virtual void runEventLoop() = 0;
+    virtual void processPendingEvents() = 0;
+    // Runs the at-exit routines once, then ends the process.
+    [[noreturn]] virtual void exit(int code) = 0;
+    virtual void atExit(std::function<void()> routine) = 0;
+
+    virtual FileSystem& fileSystem() = 0;
+};
+
+}  // namespace platform

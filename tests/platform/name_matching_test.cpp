@@ -1,0 +1,60 @@
+#include "platform/posix/name_matching.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+namespace platform::posix {
+namespace {
+
+TEST(MatchesFileType, FollowsWildcardsWithoutCase) {
+    struct Case {
+        const char* pattern;
+        const char* name;
+        bool matches;
+    };
+    const Case cases[] = {
+        {"*.jpg", "a.jpg", true},
+        {"*.jpg", "A.JPG", true},
+        {"*.jpg", "a.jpeg", false},
+        {"*.jpg", ".jpg", true},
+        {"*.jpg", "a.jpg.txt", false},
+        {"*.*", "README", true},
+        {"*.*", ".", true},
+        {"*", "anything", true},
+        {"?.txt", "a.txt", true},
+        {"?.txt", "ab.txt", false},
+        {"a*b*c", "aXXbYYc", true},
+        {"a*b*c", "aXXbYY", false},
+        {"*a*a*a*b", "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa", false},
+        {"", "a", false},
+        {"图*.png", "图片.PNG", true},
+        {"\xb2*", "\xb2\xe2.txt", true},
+    };
+    for (const Case& c : cases) EXPECT_EQ(matchesFileType(c.pattern, c.name), c.matches) << c.pattern << " ~ " << c.name;
+}
+
+TEST(NaturalLess, OrdersNumbersByValueAndLettersWithoutCase) {
+    std::vector<std::string> names{"IMG_10.jpg", "img_2.jpg", "IMG_1.jpg", "b", "A", "a", "IMG_02.jpg",
+                                   "x99999999999999999999999", "x100000000000000000000000", "", "\xff"};
+    std::sort(names.begin(), names.end(), naturalLess);
+    EXPECT_EQ(names, (std::vector<std::string>{"", "A", "a", "b", "IMG_1.jpg", "img_2.jpg", "IMG_02.jpg", "IMG_10.jpg",
+                                               "x99999999999999999999999", "x100000000000000000000000", "\xff"}));
+}
+
+TEST(NaturalLess, IsAStrictOrder) {
+    const std::vector<std::string> names{"a1", "A1", "a01", "a1b", "a", "1", "01", "a10", "A2"};
+    for (const auto& x : names) {
+        EXPECT_FALSE(naturalLess(x, x)) << x;
+        for (const auto& y : names) {
+            if (x != y) {
+                EXPECT_NE(naturalLess(x, y), naturalLess(y, x)) << x << " / " << y;
+            }
+        }
+    }
+}
+
+}  // namespace
+}  // namespace platform::posix

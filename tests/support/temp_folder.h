@@ -1,0 +1,37 @@
+#pragma once
+
+#include <map>
+#include <string>
+#include <vector>
+
+namespace test_support {
+
+// A real folder under the system's temporary directory, removed with everything in it.
+class TempFolder {
+public:
+    TempFolder();
+    ~TempFolder();
+    TempFolder(const TempFolder&) = delete;
+    TempFolder& operator=(const TempFolder&) = delete;
+
+    // The folder's path, without a trailing separator.
+    const std::string& path() const { return path_; }
+    std::string pathOf(const std::string& name) const { return path_ + "/" + name; }
+
+    // Creates (or overwrites) a file; its content defaults to its name.
+    void writeFile(const std::string& name, const std::string& content);
+    void writeFile(const std::string& name) { writeFile(name, name); }
+    void makeDirectory(const std::string& name);
+
+    bool exists(const std::string& name) const;
+    std::string read(const std::string& name) const;
+    // Every entry name, in byte order.
+    std::vector<std::string> names() const;
+    // Every regular file's name and content.
+    std::map<std::string, std::string> files() const;
+
+private:
+    std::string path_;
+};
+
+}  // namespace test_support
