@@ -1,6 +1,30 @@
+#include <QApplication>
 #include <cstdio>
+#include <cstdlib>
 
-int main() {
-    std::puts("Quorvel: the renaming engine is built; its windows are not there yet.");
-    return 0;
+#include "platform/qt/qt_runtime.h"
+#include "ui/startup.h"
+
+namespace {
+
+bool displayAvailable() {
+    for (const char* variable : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"}) {
+        const char* value = std::getenv(variable);
+        if (value && *value) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (!displayAvailable()) {
+        std::fputs("Quorvel is a desktop program and found no display to open its window on.\n"
+                   "Start it from a graphical desktop session (X11 or Wayland).\n",
+                   stderr);
+        return 1;
+    }
+    QApplication application(argc, argv);
+    platform::qt::QtRuntime runtime(application);
+    ui::runQuorvel(runtime);
 }

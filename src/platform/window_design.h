@@ -36,6 +36,7 @@ enum class ControlKind {
 
 enum class Alignment { Left, Centre };
 enum class Border { None, Raised, Sunken };
+enum class Key { None, Enter, Escape };  // a key that clicks the button
 
 struct ColumnDesign {
     Text header;
@@ -67,6 +68,7 @@ struct ControlDesign {
     std::optional<SpinRange> spin;
     TextList items;
     std::vector<ColumnDesign> columns;
+    Key pressedByKey = Key::None;
 };
 
 // Left, top, width and height are the window's outer frame on the screen.

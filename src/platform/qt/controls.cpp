@@ -1,0 +1,140 @@
+#include "platform/qt/controls.h"
+
+#include <QHeaderView>
+#include <QMouseEvent>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "platform/qt/table_model.h"
+#include "platform/qt/text_conversion.h"
+#include "platform/qt/volumes.h"
+
+namespace platform::qt {
+
+CaptionLabel::CaptionLabel(QWidget* parent, EventSink raise) : QLabel(parent), raise_(std::move(raise)) {}
+
+CaptionLabel::~CaptionLabel() {
+    if (shown_) shown_->setObserver({});
+}
+
+Text CaptionLabel::caption() const { return toText(text()); }
+
+void CaptionLabel::setCaption(const Text& text) { setText(toDisplay(text)); }
+
+void CaptionLabel::showText(TextSource& source) {
+    if (shown_) shown_->setObserver({});
+    shown_ = &source;
+    setCaption(source.text());
+    source.setObserver([this] { setCaption(shown_->text()); });
+}
+
+void CaptionLabel::mousePressEvent(QMouseEvent* event) {
+    QLabel::mousePressEvent(event);
+    if (event->button() == Qt::LeftButton) raise_(Event::LeftButtonPressed);
+}
+
+Text LineEditBox::content() const { return toText(text()); }
+void LineEditBox::setContent(const Text& text) { setText(toDisplay(text)); }
+
+Text SpinEditBox::content() const { return toText(text()); }
+void SpinEditBox::setContent(const Text& text) { lineEdit()->setText(toDisplay(text)); }
+
+ChoiceBox::ChoiceBox(QWidget* parent, EventSink raise) : QComboBox(parent) {
+    connect(this, &QComboBox::currentIndexChanged, this, [raise = std::move(raise)](int) { raise(Event::SelectionChanged); });
+}
+
+void ChoiceBox::addItem(const Text& text) { QComboBox::addItem(toDisplay(text)); }
+std::size_t ChoiceBox::itemCount() const { return static_cast<std::size_t>(count()); }
+Text ChoiceBox::itemText(int index) const { return toText(QComboBox::itemText(index)); }
+int ChoiceBox::currentSelection() const { return currentIndex(); }
+void ChoiceBox::select(int index) { setCurrentIndex(index); }
+
+MultiSelectListBox::MultiSelectListBox(QWidget* parent, EventSink raise) : QListView(parent), model_(this) {
+    setModel(&model_);
+    setSelectionMode(QAbstractItemView::ExtendedSelection);
+    setUniformItemSizes(true);
+    setLayoutMode(QListView::Batched);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    connect(selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            [raise = std::move(raise)] { raise(Event::SelectionChanged); });
+}
+
+void MultiSelectListBox::clear() { model_.clear(); }
+void MultiSelectListBox::addItem(const Text& text) { model_.append({text}); }
+void MultiSelectListBox::addItems(const TextList& texts) { model_.append(texts); }
+std::size_t MultiSelectListBox::itemCount() const { return model_.texts().size(); }
+
+Text MultiSelectListBox::itemText(std::size_t index) const {
+    return index < model_.texts().size() ? model_.texts()[index] : Text();
+}
+
+std::size_t MultiSelectListBox::selectedCount() const { return selectedIndices().size(); }
+
+std::vector<std::size_t> MultiSelectListBox::selectedIndices() const {
+    // Ranges may overlap after repeated selections; marks make every item count once.
+    std::vector<bool> selected(itemCount(), false);
+    for (const QItemSelectionRange& range : selectionModel()->selection()) {
+        for (int row = range.top(); row <= range.bottom(); ++row) selected[static_cast<std::size_t>(row)] = true;
+    }
+    std::vector<std::size_t> indices;
+    for (std::size_t row = 0; row < selected.size(); ++row) {
+        if (selected[row]) indices.push_back(row);
+    }
+    return indices;
+}
+
+void MultiSelectListBox::select(std::size_t index) {
+    if (index >= itemCount()) return;
+    selectionModel()->select(model_.index(static_cast<int>(index)), QItemSelectionModel::Select);
+}
+
+void MultiSelectListBox::selectAll() {
+    if (itemCount() == 0) return;
+    const QItemSelection all(model_.index(0), model_.index(static_cast<int>(itemCount()) - 1));
+    selectionModel()->select(all, QItemSelectionModel::Select);
+}
+
+VolumeBox::VolumeBox(QWidget* parent, EventSink raise) : QComboBox(parent) {
+    char* start = ::getcwd(nullptr, 0);
+    const Text startVolume = volumeRootOf(start ? Text(start) : Text("/"));
+    std::free(start);
+    for (const Volume& volume : recognisableVolumes()) {
+        const QByteArray root(volume.rootPath.data(), static_cast<qsizetype>(volume.rootPath.size()));
+        const QString shown = volume.name == volume.rootPath ? toDisplay(volume.rootPath)
+                                                            : toDisplay(volume.rootPath) + "  (" + toDisplay(volume.name) + ")";
+        QComboBox::addItem(shown, root);
+        if (volume.rootPath == startVolume) setCurrentIndex(count() - 1);
+    }
+    connect(this, &QComboBox::currentIndexChanged, this, [raise = std::move(raise)](int) { raise(Event::DriveChanged); });
+}
+
+Text VolumeBox::drive() const {
+    const QByteArray root = currentData().toByteArray();
+    return Text(root.constData(), static_cast<std::size_t>(root.size()));
+}
+
+ReportTable::ReportTable(QWidget* parent, std::vector<ColumnDesign> columns)
+    : QTableView(parent), columns_(std::move(columns)) {
+    verticalHeader()->hide();
+    verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    horizontalHeader()->setHighlightSections(false);
+    setSelectionBehavior(QAbstractItemView::SelectRows);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setWordWrap(false);
+    setShowGrid(false);
+}
+
+void ReportTable::showTable(TableSource& table) {
+    QAbstractItemModel* previous = model();
+    setModel(new TableModel(table, columns_, this));
+    delete previous;
+    for (std::size_t column = 0; column < columns_.size(); ++column) {
+        horizontalHeader()->resizeSection(static_cast<int>(column), columns_[column].width);
+    }
+    verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 4);
+}
+
+}  // namespace platform::qt

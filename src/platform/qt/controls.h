@@ -1,0 +1,91 @@
+#pragma once
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QSpinBox>
+#include <QTableView>
+
+#include "platform/controls.h"
+#include "platform/qt/event_sink.h"
+#include "platform/qt/text_list_model.h"
+
+namespace platform::qt {
+
+class CaptionLabel final : public QLabel, public Label {
+public:
+    CaptionLabel(QWidget* parent, EventSink raise);
+    ~CaptionLabel() override;
+
+    Text caption() const override;
+    void setCaption(const Text& text) override;
+    void showText(TextSource& source) override;
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override;
+
+private:
+    EventSink raise_;
+    TextSource* shown_ = nullptr;
+};
+
+class LineEditBox final : public QLineEdit, public EditBox {
+public:
+    using QLineEdit::QLineEdit;
+    Text content() const override;
+    void setContent(const Text& text) override;
+};
+
+class SpinEditBox final : public QSpinBox, public EditBox {
+public:
+    using QSpinBox::QSpinBox;
+    Text content() const override;
+    void setContent(const Text& text) override;
+};
+
+class ChoiceBox final : public QComboBox, public ComboBox {
+public:
+    ChoiceBox(QWidget* parent, EventSink raise);
+
+    void addItem(const Text& text) override;
+    std::size_t itemCount() const override;
+    Text itemText(int index) const override;
+    int currentSelection() const override;
+    void select(int index) override;
+};
+
+class MultiSelectListBox final : public QListView, public ListBox {
+public:
+    MultiSelectListBox(QWidget* parent, EventSink raise);
+
+    void clear() override;
+    void addItem(const Text& text) override;
+    void addItems(const TextList& texts) override;
+    std::size_t itemCount() const override;
+    Text itemText(std::size_t index) const override;
+    std::size_t selectedCount() const override;
+    std::vector<std::size_t> selectedIndices() const override;
+    void select(std::size_t index) override;
+    void selectAll() override;
+
+private:
+    TextListModel model_;
+};
+
+class VolumeBox final : public QComboBox, public DriveBox {
+public:
+    VolumeBox(QWidget* parent, EventSink raise);
+    Text drive() const override;
+};
+
+class ReportTable final : public QTableView, public ReportList {
+public:
+    ReportTable(QWidget* parent, std::vector<ColumnDesign> columns);
+    void showTable(TableSource& table) override;
+
+private:
+    std::vector<ColumnDesign> columns_;
+};
+
+}  // namespace platform::qt

@@ -1,0 +1,95 @@
+#include "platform/qt/qt_runtime.h"
+
+#include <QApplication>
+#include <QFont>
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+
+namespace platform::qt {
+
+QtRuntime::QtRuntime(QApplication& application) : application_(application) {
+    application_.setQuitOnLastWindowClosed(false);
+    // The designs name the classic Chinese faces; plain Linux desktops carry others.
+    const QStringList chineseFaces{"SimSun", "Noto Sans CJK SC", "Noto Serif CJK SC", "WenQuanYi Micro Hei",
+                                   "WenQuanYi Zen Hei", "Droid Sans Fallback"};
+    QFont::insertSubstitutions(QString::fromUtf8("宋体"), chineseFaces);
+}
+
+QtRuntime::~QtRuntime() {
+    shuttingDown_ = true;
+    closedDuringHandler_.clear();
+    // Newest first, so that windows go before the windows they belong to.
+    while (!windows_.empty()) windows_.pop_back();
+}
+
+Window& QtRuntime::show(const WindowDesign& design, Window* parent, std::vector<HandlerBinding> handlers) {
+    auto* parentWindow = static_cast<QtWindow*>(parent);
+    for (const auto& open : windows_) {
+        if (&open->design() == &design && open->widget() && open->widget()->parentWidget() ==
+                                                                 (parentWindow ? parentWindow->widget() : nullptr)) {
+            open->widget()->raise();
+            open->widget()->activateWindow();
+            return *open;
+        }
+    }
+    windows_.push_back(std::make_unique<QtWindow>(*this, design, parentWindow ? parentWindow->widget() : nullptr,
+                                                  std::move(handlers)));
+    QtWindow& window = *windows_.back();
+    if (!parent && !mainWindow_) {
+        mainWindow_ = &window;
+        QObject::connect(window.widget(), &QObject::destroyed, &application_, &QCoreApplication::quit);
+    }
+    window.widget()->show();
+    window.raise({}, Event::Created);
+    return window;
+}
+
+void QtRuntime::runEventLoop() {
+    if (!mainWindow_) return;
+    application_.exec();
+}
+
+void QtRuntime::processPendingEvents() { QCoreApplication::processEvents(); }
+
+void QtRuntime::exit(int code) {
+    runAtExitRoutines();
+    std::fflush(nullptr);
+    // Ends at once, as asked, without unwinding the handlers or the windows underneath.
+    std::_Exit(code);
+}
+
+void QtRuntime::atExit(std::function<void()> routine) { atExitRoutines_.push_back(std::move(routine)); }
+
+void QtRuntime::runAtExitRoutines() {
+    auto routines = std::move(atExitRoutines_);
+    atExitRoutines_.clear();
+    for (auto& routine : routines) routine();
+}
+
+std::vector<QtWindow*> QtRuntime::openWindows() const {
+    std::vector<QtWindow*> open;
+    for (const auto& window : windows_) {
+        if (window->widget()) open.push_back(window.get());
+    }
+    return open;
+}
+
+void QtRuntime::dispatch(QtWindow& window, const Handler& handler) {
+    const Handler running = handler;  // survives its window's closing while it runs
+    ++handlersRunning_;
+    running(window);
+    if (--handlersRunning_ == 0) closedDuringHandler_.clear();
+}
+
+void QtRuntime::forget(QtWindow& window) {
+    if (shuttingDown_) return;
+    if (&window == mainWindow_) mainWindow_ = nullptr;
+    auto found = std::find_if(windows_.begin(), windows_.end(), [&](const auto& w) { return w.get() == &window; });
+    if (found == windows_.end()) return;
+    std::unique_ptr<QtWindow> gone = std::move(*found);
+    windows_.erase(found);
+    if (handlersRunning_ > 0) closedDuringHandler_.push_back(std::move(gone));
+}
+
+}  // namespace platform::qt

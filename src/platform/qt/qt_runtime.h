@@ -1,0 +1,50 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "platform/posix/posix_file_system.h"
+#include "platform/qt/qt_window.h"
+#include "platform/window_runtime.h"
+
+class QApplication;
+
+namespace platform::qt {
+
+class QtRuntime final : public WindowRuntime {
+public:
+    explicit QtRuntime(QApplication& application);
+    ~QtRuntime() override;
+    QtRuntime(const QtRuntime&) = delete;
+    QtRuntime& operator=(const QtRuntime&) = delete;
+
+    Window& show(const WindowDesign& design, Window* parent, std::vector<HandlerBinding> handlers) override;
+    void runEventLoop() override;
+    void processPendingEvents() override;
+    [[noreturn]] void exit(int code) override;
+    void atExit(std::function<void()> routine) override;
+    FileSystem& fileSystem() override { return fileSystem_; }
+
+    // The open windows, oldest first.
+    std::vector<QtWindow*> openWindows() const;
+
+    // For QtWindow: runs a handler, and lets go of a window whose widget is gone.
+    void dispatch(QtWindow& window, const Handler& handler);
+    void forget(QtWindow& window);
+
+private:
+    void runAtExitRoutines();
+
+    QApplication& application_;
+    posix::PosixFileSystem fileSystem_;
+    std::vector<std::unique_ptr<QtWindow>> windows_;
+    // Windows closed while a handler runs stay allocated until no handler runs.
+    std::vector<std::unique_ptr<QtWindow>> closedDuringHandler_;
+    int handlersRunning_ = 0;
+    QtWindow* mainWindow_ = nullptr;
+    std::vector<std::function<void()>> atExitRoutines_;
+    bool shuttingDown_ = false;
+};
+
+}  // namespace platform::qt

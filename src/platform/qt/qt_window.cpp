@@ -1,0 +1,203 @@
+#include "platform/qt/qt_window.h"
+
+#include <QGroupBox>
+#include <QPixmap>
+#include <QPushButton>
+#include <QShortcut>
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+
+#include "platform/qt/controls.h"
+#include "platform/qt/directory_box.h"
+#include "platform/qt/qt_runtime.h"
+#include "platform/qt/text_conversion.h"
+
+namespace platform::qt {
+namespace {
+
+// The designs give outer sizes of windows with a 4-pixel frame and a 23-pixel caption.
+constexpr int FrameWidth = 4;
+constexpr int CaptionHeight = 23;
+// A combo box's design height is that of its dropped-down list; its box is one text line high.
+constexpr int ComboBoxHeight = 22;
+
+QColor colourOf(const Rgb& rgb) { return QColor(rgb.red, rgb.green, rgb.blue); }
+
+QFont fontOf(const FontDesign& design) {
+    QFont font;
+    font.setFamilies({toDisplay(design.face)});
+    font.setPixelSize(design.pixelSize);
+    font.setBold(design.bold);
+    return font;
+}
+
+void applyLook(QWidget* widget, const ControlDesign& design) {
+    if (design.font) widget->setFont(fontOf(*design.font));
+    QPalette palette = widget->palette();
+    if (design.textColour) {
+        palette.setColor(QPalette::WindowText, colourOf(*design.textColour));
+        palette.setColor(QPalette::Text, colourOf(*design.textColour));
+    }
+    if (design.background) {
+        palette.setColor(QPalette::Window, colourOf(*design.background));
+        palette.setColor(QPalette::Base, colourOf(*design.background));
+        widget->setAutoFillBackground(true);
+    }
+    widget->setPalette(palette);
+    if (auto* frame = qobject_cast<QFrame*>(widget); frame && design.kind != ControlKind::ReportList &&
+                                                     design.kind != ControlKind::ListBox &&
+                                                     design.kind != ControlKind::DirectoryBox) {
+        switch (design.border) {
+            case Border::None: frame->setFrameStyle(QFrame::NoFrame); break;
+            case Border::Raised:
+                frame->setFrameStyle(QFrame::Panel | QFrame::Raised);
+                frame->setLineWidth(2);
+                break;
+            case Border::Sunken:
+                frame->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+                frame->setLineWidth(1);
+                break;
+        }
+    }
+}
+
+QPixmap pictureNamed(const Text& name, QSize size) {
+    QPixmap picture(QStringLiteral(":/quorvel/") + toDisplay(name) + QStringLiteral(".png"));
+    return picture.scaled(size, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+}
+
+}  // namespace
+
+QtWindow::QtWindow(QtRuntime& runtime, const WindowDesign& design, QWidget* parentWidget,
+                   std::vector<HandlerBinding> handlers)
+    : runtime_(runtime), design_(design), handlers_(std::move(handlers)) {
+    widget_ = new QWidget(parentWidget, Qt::Window);
+    widget_->setAttribute(Qt::WA_DeleteOnClose);
+    destroyedConnection_ = QObject::connect(widget_, &QObject::destroyed, [this] {
+        widgetGone_ = true;
+        runtime_.forget(*this);
+    });
+    build();
+    ready_ = true;
+}
+
+QtWindow::~QtWindow() {
+    QObject::disconnect(destroyedConnection_);
+    if (!widgetGone_) delete widget_.data();
+}
+
+void QtWindow::build() {
+    widget_->setWindowTitle(toDisplay(design_.title));
+    widget_->setFixedSize(design_.width - 2 * FrameWidth, design_.height - CaptionHeight - 2 * FrameWidth);
+    widget_->move(design_.left, design_.top);
+    if (design_.background) {
+        QPalette palette = widget_->palette();
+        palette.setColor(QPalette::Window, colourOf(*design_.background));
+        widget_->setPalette(palette);
+        widget_->setAutoFillBackground(true);
+    }
+
+    for (const ControlDesign& design : design_.controls) {
+        QWidget* container = design.parent.empty() ? widget_.data() : control(design.parent);
+        const Text name = design.name;
+        EventSink raise = [this, name](Event event) { this->raise(name, event); };
+        QWidget* built = nullptr;
+        switch (design.kind) {
+            case ControlKind::Label:
+            case ControlKind::PictureLabel: {
+                auto* label = new CaptionLabel(container, raise);
+                label->setAlignment(design.alignment == Alignment::Centre ? Qt::AlignCenter
+                                                                          : Qt::AlignLeft | Qt::AlignVCenter);
+                if (design.kind == ControlKind::PictureLabel) {
+                    label->setPixmap(pictureNamed(design.caption, QSize(design.width, design.height)));
+                    label->setAlignment(Qt::AlignCenter);
+                } else {
+                    label->setCaption(design.caption);
+                }
+                built = label;
+                break;
+            }
+            case ControlKind::Button: {
+                auto* button = new QPushButton(toDisplay(design.caption), container);
+                button->setAutoDefault(false);
+                QObject::connect(button, &QPushButton::clicked, [raise] { raise(Event::Clicked); });
+                if (design.pressedByKey != Key::None) {
+                    const QList<QKeySequence> keys = design.pressedByKey == Key::Enter
+                                                         ? QList<QKeySequence>{Qt::Key_Return, Qt::Key_Enter}
+                                                         : QList<QKeySequence>{Qt::Key_Escape};
+                    for (const QKeySequence& key : keys) {
+                        auto* shortcut = new QShortcut(key, widget_);
+                        QObject::connect(shortcut, &QShortcut::activated, button, &QPushButton::click);
+                    }
+                }
+                built = button;
+                break;
+            }
+            case ControlKind::EditBox:
+                if (design.spin) {
+                    auto* spin = new SpinEditBox(container);
+                    spin->setRange(design.spin->lowest, design.spin->highest);
+                    spin->setContent(design.caption);
+                    built = spin;
+                } else {
+                    auto* edit = new LineEditBox(container);
+                    if (design.maxLength > 0) edit->setMaxLength(design.maxLength);
+                    edit->setContent(design.caption);
+                    built = edit;
+                }
+                break;
+            case ControlKind::ComboBox: {
+                auto* combo = new ChoiceBox(container, raise);
+                for (const Text& item : design.items) combo->addItem(item);
+                combo->setCurrentIndex(-1);  // the window's own handlers choose the first selection
+                built = combo;
+                break;
+            }
+            case ControlKind::ListBox: built = new MultiSelectListBox(container, raise); break;
+            case ControlKind::DriveBox: built = new VolumeBox(container, raise); break;
+            case ControlKind::DirectoryBox: built = new DirectoryTreeBox(container, raise); break;
+            case ControlKind::ReportList: built = new ReportTable(container, design.columns); break;
+            case ControlKind::GroupBox: built = new QGroupBox(toDisplay(design.caption), container); break;
+        }
+        built->setObjectName(toDisplay(design.name));
+        const bool isCombo = design.kind == ControlKind::ComboBox || design.kind == ControlKind::DriveBox;
+        built->setGeometry(design.left, design.top, design.width,
+                           isCombo ? std::min(design.height, ComboBoxHeight) : design.height);
+        applyLook(built, design);
+    }
+}
+
+QWidget* QtWindow::control(std::string_view name) const {
+    if (!widget_) return nullptr;
+    return widget_->findChild<QWidget*>(toDisplay(name));
+}
+
+template <typename Interface>
+Interface& QtWindow::controlAs(std::string_view name, const char* kind) {
+    if (auto* found = dynamic_cast<Interface*>(control(name))) return *found;
+    std::fprintf(stderr, "window \"%s\" has no %s named \"%.*s\"\n", design_.title.c_str(), kind,
+                 static_cast<int>(name.size()), name.data());
+    std::abort();
+}
+
+Label& QtWindow::label(std::string_view name) { return controlAs<Label>(name, "label"); }
+EditBox& QtWindow::editBox(std::string_view name) { return controlAs<EditBox>(name, "edit box"); }
+ComboBox& QtWindow::comboBox(std::string_view name) { return controlAs<ComboBox>(name, "combo box"); }
+ListBox& QtWindow::listBox(std::string_view name) { return controlAs<ListBox>(name, "list box"); }
+DriveBox& QtWindow::driveBox(std::string_view name) { return controlAs<DriveBox>(name, "drive box"); }
+DirectoryBox& QtWindow::directoryBox(std::string_view name) { return controlAs<DirectoryBox>(name, "directory box"); }
+ReportList& QtWindow::reportList(std::string_view name) { return controlAs<ReportList>(name, "report list"); }
+
+void QtWindow::close() {
+    if (widget_) widget_->close();
+}
+
+void QtWindow::raise(const Text& control, Event event) {
+    if (!ready_) return;
+    for (const HandlerBinding& binding : handlers_) {
+        if (binding.control == control && binding.event == event) runtime_.dispatch(*this, binding.handler);
+    }
+}
+
+}  // namespace platform::qt

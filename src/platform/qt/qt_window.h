@@ -1,0 +1,53 @@
+#pragma once
+
+#include <QMetaObject>
+#include <QPointer>
+#include <QWidget>
+#include <vector>
+
+#include "platform/window_runtime.h"
+
+namespace platform::qt {
+
+class QtRuntime;
+
+// A window built from its design; its widget is deleted when it closes.
+class QtWindow final : public Window {
+public:
+    QtWindow(QtRuntime& runtime, const WindowDesign& design, QWidget* parentWidget,
+             std::vector<HandlerBinding> handlers);
+    ~QtWindow() override;
+    QtWindow(const QtWindow&) = delete;
+    QtWindow& operator=(const QtWindow&) = delete;
+
+    Label& label(std::string_view name) override;
+    EditBox& editBox(std::string_view name) override;
+    ComboBox& comboBox(std::string_view name) override;
+    ListBox& listBox(std::string_view name) override;
+    DriveBox& driveBox(std::string_view name) override;
+    DirectoryBox& directoryBox(std::string_view name) override;
+    ReportList& reportList(std::string_view name) override;
+    void close() override;
+
+    QWidget* widget() const { return widget_; }
+    const WindowDesign& design() const { return design_; }
+    QWidget* control(std::string_view name) const;
+
+    // Runs the handlers bound to this control and event; the empty name is the window.
+    void raise(const Text& control, Event event);
+
+private:
+    void build();
+    template <typename Interface>
+    Interface& controlAs(std::string_view name, const char* kind);
+
+    QtRuntime& runtime_;
+    const WindowDesign& design_;
+    std::vector<HandlerBinding> handlers_;
+    QPointer<QWidget> widget_;
+    QMetaObject::Connection destroyedConnection_;
+    bool ready_ = false;
+    bool widgetGone_ = false;
+};
+
+}  // namespace platform::qt

@@ -1,0 +1,71 @@
+#include "platform/qt/table_model.h"
+
+#include <QMetaObject>
+
+#include "platform/qt/text_conversion.h"
+
+namespace platform::qt {
+
+TableModel::TableModel(TableSource& source, std::vector<ColumnDesign> columns, QObject* parent)
+    : QAbstractTableModel(parent), source_(source), columns_(std::move(columns)) {
+    shownRows_ = static_cast<int>(source_.rowCount());
+    source_.setObserver(this);
+}
+
+TableModel::~TableModel() { source_.setObserver(nullptr); }
+
+int TableModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : shownRows_; }
+
+int TableModel::columnCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : static_cast<int>(columns_.size());
+}
+
+QVariant TableModel::data(const QModelIndex& index, int role) const {
+    if (!index.isValid()) return {};
+    if (role == Qt::DisplayRole) {
+        return toDisplay(source_.cell(static_cast<std::size_t>(index.row()), static_cast<std::size_t>(index.column())));
+    }
+    if (role == Qt::TextAlignmentRole) return QVariant::fromValue(Qt::AlignLeft | Qt::AlignVCenter);
+    return {};
+}
+
+QVariant TableModel::headerData(int section, Qt::Orientation orientation, int role) const {
+    if (orientation != Qt::Horizontal || section < 0 || section >= static_cast<int>(columns_.size())) return {};
+    if (role == Qt::DisplayRole) return toDisplay(columns_[static_cast<std::size_t>(section)].header);
+    if (role == Qt::TextAlignmentRole) return QVariant::fromValue(Qt::AlignLeft | Qt::AlignVCenter);
+    return {};
+}
+
+void TableModel::showAppendedRows() {
+    announcementPending_ = false;
+    const int rows = static_cast<int>(source_.rowCount());
+    if (rows > shownRows_) {
+        beginInsertRows({}, shownRows_, rows - 1);
+        shownRows_ = rows;
+        endInsertRows();
+    } else if (rows < shownRows_) {
+        beginResetModel();
+        shownRows_ = rows;
+        endResetModel();
+    }
+}
+
+void TableModel::rowsDeleted() {
+    beginResetModel();
+    shownRows_ = 0;
+    endResetModel();
+}
+
+void TableModel::rowAppended(std::size_t) {
+    if (announcementPending_) return;
+    announcementPending_ = true;
+    QMetaObject::invokeMethod(this, [this] { showAppendedRows(); }, Qt::QueuedConnection);
+}
+
+void TableModel::cellChanged(std::size_t row, std::size_t column) {
+    if (static_cast<int>(row) >= shownRows_) return;
+    const QModelIndex changed = index(static_cast<int>(row), static_cast<int>(column));
+    emit dataChanged(changed, changed, {Qt::DisplayRole});
+}
+
+}  // namespace platform::qt

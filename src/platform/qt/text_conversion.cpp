@@ -1,0 +1,26 @@
+#include "platform/qt/text_conversion.h"
+
+#include <QByteArrayView>
+#include <QStringDecoder>
+
+namespace platform::qt {
+
+QString toDisplay(std::string_view bytes) {
+    const QByteArrayView view(bytes.data(), static_cast<qsizetype>(bytes.size()));
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    QString shown = utf8.decode(view);
+    if (!utf8.hasError()) return shown;
+    QStringDecoder gb18030("GB18030", QStringDecoder::Flag::Stateless);
+    if (gb18030.isValid()) {
+        QString decoded = gb18030.decode(view);
+        if (!gb18030.hasError()) return decoded;
+    }
+    return shown;
+}
+
+Text toText(const QString& typed) {
+    const QByteArray bytes = typed.toUtf8();
+    return Text(bytes.constData(), static_cast<std::size_t>(bytes.size()));
+}
+
+}  // namespace platform::qt

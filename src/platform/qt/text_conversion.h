@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QString>
+#include <string_view>
+
+#include "platform/text.h"
+
+namespace platform::qt {
+
+// Legible text for any bytes: UTF-8 where valid, else GB18030 (names from older archives),
+// else UTF-8 with replacement characters. Display only; the bytes stay as they are.
+QString toDisplay(std::string_view bytes);
+
+// What the user typed, as UTF-8 bytes.
+Text toText(const QString& typed);
+
+}  // namespace platform::qt

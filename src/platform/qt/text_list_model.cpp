@@ -1,0 +1,30 @@
+#include "platform/qt/text_list_model.h"
+
+#include "platform/qt/text_conversion.h"
+
+namespace platform::qt {
+
+int TextListModel::rowCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : static_cast<int>(texts_.size());
+}
+
+QVariant TextListModel::data(const QModelIndex& index, int role) const {
+    if (!index.isValid() || role != Qt::DisplayRole) return {};
+    return toDisplay(texts_[static_cast<std::size_t>(index.row())]);
+}
+
+void TextListModel::clear() {
+    beginResetModel();
+    TextList().swap(texts_);
+    endResetModel();
+}
+
+void TextListModel::append(const TextList& texts) {
+    if (texts.empty()) return;
+    const int first = static_cast<int>(texts_.size());
+    beginInsertRows({}, first, first + static_cast<int>(texts.size()) - 1);
+    texts_.insert(texts_.end(), texts.begin(), texts.end());
+    endInsertRows();
+}
+
+}  // namespace platform::qt

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QAbstractListModel>
+
+#include "platform/text.h"
+
+namespace platform::qt {
+
+// The items of a list box: exact bytes kept, decoded only to be shown.
+class TextListModel final : public QAbstractListModel {
+public:
+    using QAbstractListModel::QAbstractListModel;
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role) const override;
+
+    const TextList& texts() const { return texts_; }
+    void clear();
+    void append(const TextList& texts);
+
+private:
+    TextList texts_;
+};
+
+}  // namespace platform::qt

@@ -1,0 +1,65 @@
+#include "platform/qt/volumes.h"
+
+#include <sys/stat.h>
+
+#include <QDir>
+#include <QFile>
+#include <QStorageInfo>
+#include <algorithm>
+#include <string_view>
+
+namespace platform::qt {
+namespace {
+
+Text bytesOf(const QString& path) {
+    const QByteArray encoded = QFile::encodeName(path);
+    return Text(encoded.constData(), static_cast<std::size_t>(encoded.size()));
+}
+
+bool isPseudoFileSystem(const QByteArray& type) {
+    static const char* const pseudo[] = {"proc",     "sysfs",     "devtmpfs",  "devpts",     "tmpfs",   "cgroup",
+                                         "cgroup2",  "securityfs", "pstore",   "debugfs",    "tracefs", "configfs",
+                                         "fusectl",  "mqueue",    "hugetlbfs", "bpf",        "autofs",  "binfmt_misc",
+                                         "efivarfs", "squashfs",  "nsfs",      "ramfs",      "rpc_pipefs",
+                                         "nfsd",     "fuse.gvfsd-fuse", "fuse.portal", "overlay"};
+    return std::any_of(std::begin(pseudo), std::end(pseudo), [&](const char* name) { return type == name; });
+}
+
+bool isUnder(std::string_view path, std::string_view root) {
+    if (root == "/") return !path.empty() && path.front() == '/';
+    return path.substr(0, root.size()) == root && (path.size() == root.size() || path[root.size()] == '/');
+}
+
+}  // namespace
+
+std::vector<Volume> recognisableVolumes() {
+    const Text homeRoot = volumeRootOf(bytesOf(QDir::homePath()));
+    std::vector<Volume> volumes{{"/", "/"}};
+    for (const QStorageInfo& storage : QStorageInfo::mountedVolumes()) {
+        if (!storage.isValid() || !storage.isReady()) continue;
+        const Text root = bytesOf(storage.rootPath());
+        if (root == "/" || isPseudoFileSystem(storage.fileSystemType())) continue;
+        const bool removable = isUnder(root, "/media") || isUnder(root, "/run/media") || isUnder(root, "/mnt");
+        if (!removable && root != homeRoot) continue;
+        if (std::any_of(volumes.begin(), volumes.end(), [&](const Volume& v) { return v.rootPath == root; })) continue;
+        const QString label = storage.displayName();
+        volumes.push_back({root, bytesOf(label.isEmpty() ? storage.rootPath() : label)});
+    }
+    return volumes;
+}
+
+Text volumeRootOf(const Text& path) {
+    Text best = "/";
+    for (const QStorageInfo& storage : QStorageInfo::mountedVolumes()) {
+        const Text root = bytesOf(storage.rootPath());
+        if (root.size() > best.size() && isUnder(path, root)) best = root;
+    }
+    return best;
+}
+
+bool isDirectory(const Text& path) {
+    struct stat info {};
+    return !path.empty() && ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+}  // namespace platform::qt

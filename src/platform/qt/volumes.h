@@ -1,0 +1,23 @@
+#pragma once
+
+#include <vector>
+
+#include "platform/text.h"
+
+namespace platform::qt {
+
+struct Volume {
+    Text rootPath;
+    Text name;
+};
+
+// The mounted volumes a user would recognise: the root, the home folder's volume and
+// removable media; never pseudo file systems. The root comes first.
+std::vector<Volume> recognisableVolumes();
+
+// The root path of the mounted volume that holds the path.
+Text volumeRootOf(const Text& path);
+
+bool isDirectory(const Text& path);
+
+}  // namespace platform::qt

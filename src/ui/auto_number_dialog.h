@@ -1,0 +1,22 @@
+#pragma once
+
+#include <string_view>
+
+#include "ui/ui.h"
+
+namespace ui::auto_number_dialog {
+
+inline constexpr std::string_view RuleGroup = "分组框1";
+inline constexpr std::string_view PrefixLabel = "标签1";
+inline constexpr std::string_view PrefixBox = "编辑框1";
+inline constexpr std::string_view StartNumberLabel = "标签2";
+inline constexpr std::string_view StartNumberBox = "编辑框2";
+inline constexpr std::string_view IncrementLabel = "标签5";
+inline constexpr std::string_view IncrementBox = "编辑框3";
+inline constexpr std::string_view OkButton = "按钮1";
+inline constexpr std::string_view CancelButton = "按钮2";
+
+const platform::WindowDesign& design();
+platform::Window& show(Ui& ui);
+
+}  // namespace ui::auto_number_dialog

@@ -1,0 +1,83 @@
+#include "ui/main_window.h"
+
+#include "job/rename_walk.h"
+#include "ui/about_window.h"
+#include "ui/auto_number_dialog.h"
+#include "ui/file_select_window.h"
+
+namespace ui::main_window {
+namespace {
+
+using platform::Alignment;
+using platform::Border;
+using platform::ControlKind;
+using platform::Event;
+using platform::Rgb;
+
+std::vector<platform::ColumnDesign> renameTableColumns() {
+    std::vector<platform::ColumnDesign> columns;
+    for (const job::ColumnHeader& header : job::RenameTableHeaders) columns.push_back({Text(header.title), header.width});
+    return columns;
+}
+
+platform::ControlDesign button(std::string_view name, int left, const char* caption) {
+    return {.name = Text(name), .kind = ControlKind::Button, .left = left, .top = 6, .width = 80, .height = 32,
+            .caption = caption};
+}
+
+}  // namespace
+
+const platform::WindowDesign& design() {
+    static const platform::WindowDesign window{
+        .title = "Quorvel-批量文件改名",
+        .left = 50,
+        .top = 50,
+        .width = 728,
+        .height = 472,
+        .controls = {
+            button(ChooseFilesButton, 8, "选择文件"),
+            button(RenameButton, 91, "确定改名"),
+            button(AutoNumberButton, 174, "自动编号"),
+            button(ClearButton, 257, "清空"),
+            button(AboutButton, 340, "关于"),
+            button(ExitButton, 424, "退出"),
+            {.name = Text(WelcomeLabel), .kind = ControlKind::Label, .left = 512, .top = 6, .width = 200,
+             .height = 32, .caption = "欢迎使用Quorvel软件!", .font = platform::FontDesign{"宋体", true, 14},
+             .textColour = Rgb{0, 128, 0}, .background = Rgb{255, 255, 255}, .alignment = Alignment::Centre},
+            {.name = Text(RenameList), .kind = ControlKind::ReportList, .left = 8, .top = 46, .width = 704,
+             .height = 369, .font = platform::FontDesign{"宋体", false, 16}, .background = Rgb{255, 255, 255},
+             .columns = renameTableColumns()},
+            {.name = Text(StatusLabel), .kind = ControlKind::Label, .left = 8, .top = 419, .width = 704,
+             .height = 19, .alignment = Alignment::Centre, .border = Border::Sunken},
+        },
+    };
+    return window;
+}
+
+void clear(job::RenameJob& job) {
+    if (job.RenameTable.rowCount() <= 1) return;
+    job.RenameTable.deleteAllRows();
+    job.StatusLine.set(Text(ClearFinished));
+}
+
+platform::Window& show(Ui& ui) {
+    std::vector<platform::HandlerBinding> handlers{
+        {Text(ChooseFilesButton), Event::Clicked, [&ui](platform::Window&) { file_select_window::show(ui); }},
+        {Text(RenameButton), Event::Clicked,
+         [&ui](platform::Window&) {
+             job::renameAll(ui.job, ui.runtime.fileSystem(), ui.job.SelectedNames.size(),
+                            [&ui] { ui.runtime.processPendingEvents(); });
+         }},
+        {Text(AutoNumberButton), Event::Clicked, [&ui](platform::Window&) { auto_number_dialog::show(ui); }},
+        {Text(ClearButton), Event::Clicked, [&ui](platform::Window&) { clear(ui.job); }},
+        {Text(AboutButton), Event::Clicked, [&ui](platform::Window&) { about_window::show(ui); }},
+        {Text(ExitButton), Event::Clicked, [&ui](platform::Window&) { ui.runtime.exit(0); }},
+    };
+    platform::Window& window = ui.runtime.show(design(), nullptr, std::move(handlers));
+    window.reportList(RenameList).showTable(ui.job.RenameTable);
+    window.label(StatusLabel).showText(ui.job.StatusLine);
+    ui.mainWindow = &window;
+    return window;
+}
+
+}  // namespace ui::main_window

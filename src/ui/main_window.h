@@ -1,0 +1,29 @@
+#pragma once
+
+#include <string_view>
+
+#include "ui/ui.h"
+
+namespace ui::main_window {
+
+inline constexpr std::string_view ChooseFilesButton = "按钮1";
+inline constexpr std::string_view RenameButton = "按钮2";
+inline constexpr std::string_view AutoNumberButton = "按钮3";
+inline constexpr std::string_view ClearButton = "按钮4";
+inline constexpr std::string_view AboutButton = "按钮5";
+inline constexpr std::string_view ExitButton = "按钮6";
+inline constexpr std::string_view WelcomeLabel = "标签2";
+inline constexpr std::string_view RenameList = "超级列表框1";
+inline constexpr std::string_view StatusLabel = "标签1";
+
+inline constexpr std::string_view ClearFinished = "清空处理结束";
+
+const platform::WindowDesign& design();
+
+// Shows the main window with the job's table and status line; it becomes ui.mainWindow.
+platform::Window& show(Ui& ui);
+
+// Deletes the rows only when there are more than one.
+void clear(job::RenameJob& job);
+
+}  // namespace ui::main_window

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QWidget>
+#include <string>
+#include <string_view>
+
+#include "job/rename_job.h"
+#include "platform/qt/qt_runtime.h"
+#include "ui/ui.h"
+
+namespace test_support {
+
+// The real Qt binding on the offscreen platform, with a fresh job.
+class UiFixture : public ::testing::Test {
+protected:
+    UiFixture();
+    ~UiFixture() override;
+
+    platform::qt::QtRuntime runtime;
+    job::RenameJob job;
+    ui::Ui ui{job, runtime};
+
+    // The open window with this title, or nullptr.
+    QWidget* window(std::string_view title) const;
+    int windowsTitled(std::string_view title) const;
+    // A control of a window by its design name; fails the test when it is missing.
+    template <typename Widget = QWidget>
+    Widget* control(QWidget* window, std::string_view name) const {
+        EXPECT_NE(window, nullptr);
+        if (!window) return nullptr;
+        auto* found = window->findChild<Widget*>(QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size())));
+        EXPECT_NE(found, nullptr) << "no control " << name;
+        return found;
+    }
+    void click(QWidget* window, std::string_view buttonName);
+    // Handles pending events, including the deletion of closed windows.
+    static void settle();
+    // Saves a picture of the window next to the test program, for a person to look at.
+    static void saveScreenshot(QWidget* window, const std::string& name);
+};
+
+}  // namespace test_support

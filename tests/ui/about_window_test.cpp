@@ -1,0 +1,89 @@
+#include "ui/about_window.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+
+#include "job/selection_import.h"
+#include "support/ui_fixture.h"
+#include "ui/main_window.h"
+
+namespace ui {
+namespace {
+
+constexpr const char* AboutTitle = "关于";
+
+class AboutWindow : public test_support::UiFixture {
+protected:
+    QWidget* openAbout() {
+        if (!ui.mainWindow) main_window::show(ui);
+        click(window("Quorvel-批量文件改名"), main_window::AboutButton);
+        return window(AboutTitle);
+    }
+};
+
+TEST_F(AboutWindow, IsBuiltAsDesigned) {
+    QWidget* about = openAbout();
+    ASSERT_NE(about, nullptr);
+    EXPECT_EQ(about->size(), QSize(319, 201));
+    EXPECT_EQ(about->palette().color(QPalette::Window), QColor(236, 236, 236));
+    struct Expected {
+        std::string_view name;
+        QRect geometry;
+    };
+    const Expected labels[] = {
+        {about_window::LogoLabel, {23, 12, 48, 48}},     {about_window::ProductLabel, {83, 22, 180, 32}},
+        {about_window::ContactLabel, {83, 73, 172, 48}}, {about_window::OkLabel, {112, 142, 88, 24}},
+        {about_window::CreditLabel, {7, 177, 306, 21}},
+    };
+    for (const Expected& e : labels) EXPECT_EQ(control<QLabel>(about, e.name)->geometry(), e.geometry) << e.name;
+
+    auto* logo = control<QLabel>(about, about_window::LogoLabel);
+    EXPECT_FALSE(logo->pixmap().isNull());
+    EXPECT_LE(logo->pixmap().width(), 48);
+    auto* product = control<QLabel>(about, about_window::ProductLabel);
+    EXPECT_EQ(product->text(), QString::fromUtf8("Quorvel-批量改名"));
+    EXPECT_EQ(product->palette().color(QPalette::WindowText), QColor(88, 48, 224));
+    EXPECT_EQ(product->font().pixelSize(), 21);
+    EXPECT_TRUE(product->font().bold());
+    EXPECT_EQ(control<QLabel>(about, about_window::ContactLabel)->palette().color(QPalette::WindowText),
+              QColor(128, 128, 128));
+    auto* ok = control<QLabel>(about, about_window::OkLabel);
+    EXPECT_EQ(ok->text(), QString::fromUtf8("确定"));
+    EXPECT_EQ(ok->frameShadow(), QFrame::Raised);
+    auto* credit = control<QLabel>(about, about_window::CreditLabel);
+    EXPECT_EQ(credit->palette().color(QPalette::WindowText), QColor(96, 96, 96));
+    EXPECT_EQ(credit->frameShadow(), QFrame::Sunken);
+    saveScreenshot(about, "about-window");
+}
+
+TEST_F(AboutWindow, ClosesOnThePressOfOkAndOnNothingElse) {
+    QWidget* about = openAbout();
+    for (std::string_view other : {about_window::LogoLabel, about_window::ProductLabel, about_window::ContactLabel,
+                                   about_window::CreditLabel}) {
+        QTest::mouseClick(control<QLabel>(about, other), Qt::LeftButton);
+    }
+    settle();
+    ASSERT_EQ(window(AboutTitle), about);
+    QTest::mousePress(control<QLabel>(about, about_window::OkLabel), Qt::RightButton);
+    settle();
+    ASSERT_EQ(window(AboutTitle), about);
+    QTest::mousePress(control<QLabel>(about, about_window::OkLabel), Qt::LeftButton);  // no release
+    settle();
+    EXPECT_EQ(window(AboutTitle), nullptr);
+}
+
+TEST_F(AboutWindow, OpensOnceAndLeavesTheMainWindowUsable) {
+    QWidget* about = openAbout();
+    EXPECT_EQ(openAbout(), about);
+    EXPECT_EQ(windowsTitled(AboutTitle), 1);
+    job::importSelection(job, "/d", {"a.x", "b.x"});
+    click(window("Quorvel-批量文件改名"), main_window::ClearButton);
+    EXPECT_EQ(job.RenameTable.rowCount(), 0u);
+    about->close();
+    settle();
+    EXPECT_NE(openAbout(), nullptr);
+}
+
+}  // namespace
+}  // namespace ui

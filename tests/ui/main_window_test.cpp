@@ -1,0 +1,195 @@
+#include "ui/main_window.h"
+
+#include <QAbstractItemModel>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QTableView>
+#include <QTest>
+
+#include "job/numbering.h"
+#include "job/selection_import.h"
+#include "job/status_texts.h"
+#include "support/temp_folder.h"
+#include "support/ui_fixture.h"
+#include "ui/about_window.h"
+
+namespace ui {
+namespace {
+
+using test_support::TempFolder;
+
+constexpr const char* MainTitle = "Quorvel-批量文件改名";
+
+class MainWindow : public test_support::UiFixture {
+protected:
+    QWidget* mainWindow() {
+        if (!ui.mainWindow) main_window::show(ui);
+        return window(MainTitle);
+    }
+    QTableView* renameList() { return control<QTableView>(mainWindow(), main_window::RenameList); }
+    QString statusShown() { return control<QLabel>(mainWindow(), main_window::StatusLabel)->text(); }
+    // Rows appended by a handler are shown once control is back in the event loop.
+    int rowsShown() {
+        settle();
+        return renameList()->model()->rowCount();
+    }
+    QString cellShown(int row, int column) {
+        settle();
+        return renameList()->model()->index(row, column).data().toString();
+    }
+    void importNames(std::size_t count, const Text& directory = "/pics") {
+        TextList names;
+        for (std::size_t i = 0; i < count; ++i) names.push_back("IMG_" + std::to_string(i) + ".jpg");
+        job::importSelection(job, directory, names);
+    }
+};
+
+TEST_F(MainWindow, IsBuiltAsDesigned) {
+    QWidget* main = mainWindow();
+    ASSERT_NE(main, nullptr);
+    EXPECT_EQ(main->size(), QSize(720, 441));  // 728 x 472 with its frame and caption
+    struct Expected {
+        std::string_view name;
+        QRect geometry;
+        const char* caption;
+    };
+    const Expected buttons[] = {
+        {main_window::ChooseFilesButton, {8, 6, 80, 32}, "选择文件"},
+        {main_window::RenameButton, {91, 6, 80, 32}, "确定改名"},
+        {main_window::AutoNumberButton, {174, 6, 80, 32}, "自动编号"},
+        {main_window::ClearButton, {257, 6, 80, 32}, "清空"},
+        {main_window::AboutButton, {340, 6, 80, 32}, "关于"},
+        {main_window::ExitButton, {424, 6, 80, 32}, "退出"},
+    };
+    for (const Expected& e : buttons) {
+        auto* button = control<QPushButton>(main, e.name);
+        ASSERT_NE(button, nullptr);
+        EXPECT_EQ(button->geometry(), e.geometry) << e.name;
+        EXPECT_EQ(button->text(), QString::fromUtf8(e.caption));
+    }
+    auto* welcome = control<QLabel>(main, main_window::WelcomeLabel);
+    EXPECT_EQ(welcome->geometry(), QRect(512, 6, 200, 32));
+    EXPECT_EQ(welcome->text(), QString::fromUtf8("欢迎使用Quorvel软件!"));
+    EXPECT_EQ(welcome->palette().color(QPalette::WindowText), QColor(0, 128, 0));
+    EXPECT_EQ(welcome->palette().color(QPalette::Window), QColor(255, 255, 255));
+    EXPECT_TRUE(welcome->font().bold());
+    EXPECT_EQ(welcome->font().pixelSize(), 14);
+
+    QTableView* list = renameList();
+    EXPECT_EQ(list->geometry(), QRect(8, 46, 704, 369));
+    EXPECT_EQ(list->font().pixelSize(), 16);
+    const std::pair<const char*, int> columns[] = {{"序", 40},     {"原名称", 150}, {"新名称", 150},
+                                                   {"后缀名", 60}, {"目录", 200},   {"处理结果", 80}};
+    ASSERT_EQ(list->model()->columnCount(), 6);
+    for (int column = 0; column < 6; ++column) {
+        EXPECT_EQ(list->model()->headerData(column, Qt::Horizontal).toString(), QString::fromUtf8(columns[column].first));
+        EXPECT_EQ(list->horizontalHeader()->sectionSize(column), columns[column].second);
+    }
+    EXPECT_EQ(list->model()->rowCount(), 0);
+
+    auto* status = control<QLabel>(main, main_window::StatusLabel);
+    EXPECT_EQ(status->geometry(), QRect(8, 419, 704, 19));
+    EXPECT_EQ(status->text(), "");
+    EXPECT_EQ(status->frameShadow(), QFrame::Sunken);
+}
+
+TEST_F(MainWindow, ShowsTheJobsRowsAndStatusAsTheyChange) {
+    mainWindow();
+    importNames(3);
+    EXPECT_EQ(statusShown(), QString::fromUtf8("共选择 3 个文件"));
+    EXPECT_EQ(rowsShown(), 3);
+    EXPECT_EQ(cellShown(2, job::ColIndex), "3");
+    EXPECT_EQ(cellShown(2, job::ColOldName), "IMG_2");
+    EXPECT_EQ(cellShown(2, job::ColExtension), ".jpg");
+    EXPECT_EQ(cellShown(2, job::ColDirectory), "/pics/");
+    job.NumberingRule = {"A", "001", "1"};
+    job::applyNumbering(job);
+    EXPECT_EQ(cellShown(1, job::ColNewName), "A002");
+    importNames(1);
+    EXPECT_EQ(rowsShown(), 1);
+    EXPECT_EQ(cellShown(0, job::ColNewName), "");
+}
+
+TEST_F(MainWindow, ShowsNamesThatAreNotUtf8Legibly) {
+    mainWindow();
+    job::importSelection(job, "/d", {"\xb2\xe2\xca\xd4.txt", "\xff\xfe.txt"});
+    EXPECT_EQ(cellShown(0, job::ColOldName), QString::fromUtf8("测试"));  // GB18030
+    EXPECT_FALSE(cellShown(1, job::ColOldName).isEmpty());
+    EXPECT_EQ(job.SelectedNames[0], "\xb2\xe2\xca\xd4.txt");
+}
+
+TEST_F(MainWindow, ClearDeletesTheRowsOnlyWhenThereAreMoreThanOne) {
+    struct Case {
+        std::size_t rows;
+        int rowsAfter;
+        const char* statusAfter;
+    };
+    const Case cases[] = {{0, 0, "改名处理结束,请查看!"}, {1, 1, "共选择 1 个文件"}, {2, 0, "清空处理结束"}};
+    for (const Case& c : cases) {
+        job::initJob(job);
+        QWidget* main = mainWindow();
+        if (c.rows == 0) click(main, main_window::RenameButton);
+        else importNames(c.rows);
+        click(main, main_window::ClearButton);
+        settle();
+        EXPECT_EQ(rowsShown(), c.rowsAfter) << c.rows << " rows";
+        EXPECT_EQ(statusShown(), QString::fromUtf8(c.statusAfter)) << c.rows << " rows";
+        EXPECT_EQ(job.SelectedNames.size(), c.rows);
+        EXPECT_EQ(job.NewNames.size(), c.rows);
+    }
+}
+
+TEST_F(MainWindow, RenamesRealFilesAndShowsEachResult) {
+    TempFolder folder;
+    for (const char* name : {"b.jpg", "a.jpg", "c.png"}) folder.writeFile(name);
+    folder.writeFile("A002.jpg", "in the way");
+    QWidget* main = mainWindow();
+    job::importSelection(job, folder.path(), {"b.jpg", "a.jpg", "c.png"});
+    job.NumberingRule = {"A", "001", "1"};
+    job::applyNumbering(job);
+
+    click(main, main_window::RenameButton);
+
+    EXPECT_EQ(folder.files(), (std::map<std::string, std::string>{
+                                  {"A001.jpg", "b.jpg"}, {"A002.jpg", "in the way"}, {"a.jpg", "a.jpg"}, {"A003.png", "c.png"}}));
+    EXPECT_EQ(cellShown(0, job::ColResult), QString::fromUtf8("改名成功"));
+    EXPECT_EQ(cellShown(1, job::ColResult), QString::fromUtf8("改名失败"));
+    EXPECT_EQ(cellShown(2, job::ColResult), QString::fromUtf8("改名成功"));
+    EXPECT_EQ(statusShown(), QString::fromUtf8("改名处理结束,请查看!"));
+    EXPECT_EQ(cellShown(0, job::ColOldName), "b");
+}
+
+TEST_F(MainWindow, RenameBeforeAnyImportRenamesNothingAndSaysItIsDone) {
+    click(mainWindow(), main_window::RenameButton);
+    EXPECT_EQ(statusShown(), QString::fromUtf8("改名处理结束,请查看!"));
+}
+
+TEST_F(MainWindow, TakesClicksBetweenTwoFilesOfAWalk) {
+    TempFolder folder;
+    for (const char* name : {"a.jpg", "b.jpg", "c.jpg"}) folder.writeFile(name);
+    QWidget* main = mainWindow();
+    job::importSelection(job, folder.path(), {"a.jpg", "b.jpg", "c.jpg"});
+    job.NumberingRule = {"A", "001", "1"};
+    job::applyNumbering(job);
+    // A click on Clear queued now is handled after the first file.
+    QMetaObject::invokeMethod(control<QPushButton>(main, main_window::ClearButton), "click", Qt::QueuedConnection);
+    click(main, main_window::RenameButton);
+    EXPECT_EQ(folder.files(), (std::map<std::string, std::string>{{"A001.jpg", "a.jpg"}, {"A002", "b.jpg"}, {"A003", "c.jpg"}}));
+    EXPECT_EQ(rowsShown(), 0);
+    EXPECT_EQ(statusShown(), QString::fromUtf8("改名处理结束,请查看!"));
+}
+
+TEST_F(MainWindow, ScreenshotWithAFewRows) {
+    mainWindow();
+    TextList names{"DSC_0001.JPG", "DSC_0002.JPG", "DSC_0003.JPG", "旅行照片.jpg", "扫描件.tif"};
+    job::importSelection(job, "/home/user/Pictures", names);
+    job.NumberingRule = {"Trip", "001", "1"};
+    job::applyNumbering(job);
+    job.RenameTable.setCell(0, job::ColResult, Text(job::RenameSucceeded));
+    job.RenameTable.setCell(1, job::ColResult, Text(job::RenameFailed));
+    saveScreenshot(mainWindow(), "main-window");
+}
+
+}  // namespace
+}  // namespace ui
