@@ -46,6 +46,8 @@ public:
 
     void deleteAllRows();
     void appendRow();
+    // Room for rows about to be appended, so that a large import grows the table once.
+    void reserveRows(std::size_t rows) { rows_.reserve(rows); }
     void setCell(std::size_t row, std::size_t column, Text text);
 
 private:

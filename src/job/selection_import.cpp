@@ -27,6 +27,7 @@ void fillRenameTable(RenameJob& job, const TextList& names) {
     const std::size_t count = names.size();
     job.NewNames.assign(count, Text());
     job.RenameTable.deleteAllRows();
+    job.RenameTable.reserveRows(count);
     for (std::size_t row = 0; row < count; ++row) {
         SplitName split = splitExtension(names[row]);
         job.RenameTable.appendRow();

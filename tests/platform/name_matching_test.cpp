@@ -39,13 +39,18 @@ TEST(MatchesFileType, FollowsWildcardsWithoutCase) {
 TEST(NaturalLess, OrdersNumbersByValueAndLettersWithoutCase) {
     std::vector<std::string> names{"IMG_10.jpg", "img_2.jpg", "IMG_1.jpg", "b", "A", "a", "IMG_02.jpg",
                                    "x99999999999999999999999", "x100000000000000000000000", "", "\xff"};
-    std::sort(names.begin(), names.end(), naturalLess);
-    EXPECT_EQ(names, (std::vector<std::string>{"", "A", "a", "b", "IMG_1.jpg", "img_2.jpg", "IMG_02.jpg", "IMG_10.jpg",
-                                               "x99999999999999999999999", "x100000000000000000000000", "\xff"}));
+    const std::vector<std::string> expected{"", "A", "a", "b", "IMG_1.jpg", "img_2.jpg", "IMG_02.jpg", "IMG_10.jpg",
+                                            "x99999999999999999999999", "x100000000000000000000000", "\xff"};
+    std::vector<std::string> sortedOneByOne = names;
+    std::sort(sortedOneByOne.begin(), sortedOneByOne.end(), naturalLess);
+    EXPECT_EQ(sortedOneByOne, expected);
+    sortNaturally(names);
+    EXPECT_EQ(names, expected);
 }
 
 TEST(NaturalLess, IsAStrictOrder) {
-    const std::vector<std::string> names{"a1", "A1", "a01", "a1b", "a", "1", "01", "a10", "A2"};
+    const std::vector<std::string> names{"a1", "A1", "a01", "a1b", "a", "1", "01", "a10", "A2", "a-1", "a/", "a:",
+                                         "0", "00", "", std::string(300, '7'), std::string(301, '7')};
     for (const auto& x : names) {
         EXPECT_FALSE(naturalLess(x, x)) << x;
         for (const auto& y : names) {

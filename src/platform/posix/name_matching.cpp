@@ -1,10 +1,43 @@
 #include "platform/posix/name_matching.h"
 
+#include <algorithm>
+#include <utility>
+
 namespace platform::posix {
 namespace {
 
 char folded(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
+
+void appendCount(std::string& key, std::size_t count) {
+    key += static_cast<char>((count >> 8) & 0xff);
+    key += static_cast<char>(count & 0xff);
+}
+
+// A key whose byte order is the natural order: letters folded, and every run of digits
+// written as a marker, its length without leading zeros, those digits, then the count of
+// leading zeros (so "2" sorts before "02", and both before "10"). The marker is "0", which
+// orders a number against other characters exactly as a digit would.
+std::string naturalSortKey(std::string_view name) {
+    std::string key;
+    key.reserve(name.size() + 8);
+    std::size_t i = 0;
+    while (i < name.size()) {
+        if (!isDigit(name[i])) {
+            key += folded(name[i++]);
+            continue;
+        }
+        const std::size_t runStart = i;
+        while (i < name.size() && name[i] == '0') ++i;
+        const std::size_t digitsStart = i;
+        while (i < name.size() && isDigit(name[i])) ++i;
+        key += '0';
+        appendCount(key, i - digitsStart);
+        key.append(name.substr(digitsStart, i - digitsStart));
+        appendCount(key, digitsStart - runStart);
+    }
+    return key;
+}
 
 }  // namespace
 
@@ -33,29 +66,17 @@ bool matchesFileType(std::string_view pattern, std::string_view name) {
 }
 
 bool naturalLess(std::string_view left, std::string_view right) {
-    std::size_t i = 0, j = 0;
-    while (i < left.size() && j < right.size()) {
-        if (isDigit(left[i]) && isDigit(right[j])) {
-            std::size_t leftStart = i, rightStart = j;
-            while (i < left.size() && left[i] == '0') ++i;
-            while (j < right.size() && right[j] == '0') ++j;
-            std::size_t leftDigits = i, rightDigits = j;
-            while (i < left.size() && isDigit(left[i])) ++i;
-            while (j < right.size() && isDigit(right[j])) ++j;
-            std::string_view leftNumber = left.substr(leftDigits, i - leftDigits);
-            std::string_view rightNumber = right.substr(rightDigits, j - rightDigits);
-            if (leftNumber.size() != rightNumber.size()) return leftNumber.size() < rightNumber.size();
-            if (leftNumber != rightNumber) return leftNumber < rightNumber;
-            if (i - leftStart != j - rightStart) return i - leftStart < j - rightStart;
-            continue;
-        }
-        char a = folded(left[i]), b = folded(right[j]);
-        if (a != b) return static_cast<unsigned char>(a) < static_cast<unsigned char>(b);
-        ++i;
-        ++j;
-    }
-    if (i < left.size() || j < right.size()) return j < right.size();
-    return left < right;
+    const std::string leftKey = naturalSortKey(left);
+    const std::string rightKey = naturalSortKey(right);
+    return leftKey != rightKey ? leftKey < rightKey : left < right;
+}
+
+void sortNaturally(std::vector<std::string>& names) {
+    std::vector<std::pair<std::string, std::string>> keyed;
+    keyed.reserve(names.size());
+    for (std::string& name : names) keyed.emplace_back(naturalSortKey(name), std::move(name));
+    std::sort(keyed.begin(), keyed.end());
+    for (std::size_t i = 0; i < names.size(); ++i) names[i] = std::move(keyed[i].second);
 }
 
 }  // namespace platform::posix

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <string>
 #include <string_view>
+#include <vector>
 
 namespace platform::posix {
 
@@ -9,7 +11,10 @@ namespace platform::posix {
 bool matchesFileType(std::string_view pattern, std::string_view name);
 
 // Natural order without case: IMG_2 before IMG_10, "a" beside "A". Names that differ
-// only in case or leading zeros fall back to byte order, so the order is total.
+// only in case fall back to byte order, so the order is total.
 bool naturalLess(std::string_view left, std::string_view right);
+
+// Sorts in natural order, building each name's sort key once rather than per comparison.
+void sortNaturally(std::vector<std::string>& names);
 
 }  // namespace platform::posix

@@ -95,7 +95,7 @@ Text PosixFileSystem::findFirst(const Text& pattern, FindState& state) {
     }
     ::closedir(listing);
     if (names.empty()) return {};
-    std::sort(names.begin(), names.end(), naturalLess);
+    sortNaturally(names);
     state = std::make_unique<ListedFind>(std::move(names));
     return state->next();
 }

@@ -47,7 +47,7 @@ TextList subdirectoryNames(const Text& directory) {
         if (isDir) names.push_back(name);
     }
     ::closedir(listing);
-    std::sort(names.begin(), names.end(), posix::naturalLess);
+    posix::sortNaturally(names);
     return names;
 }
 
