@@ -1,4 +1,5 @@
 #include <QApplication>
+#include <QIcon>
 #include <cstdio>
 #include <cstdlib>
 
@@ -25,6 +26,10 @@ int main(int argc, char** argv) {
         return 1;
     }
     QApplication application(argc, argv);
+    application.setDesktopFileName("org.quorvel.Quorvel");
+    QIcon icon;
+    for (int size : {16, 32, 48, 64, 128, 256}) icon.addFile(QString(":/quorvel/quorvel-%1.png").arg(size));
+    application.setWindowIcon(icon);
     platform::qt::QtRuntime runtime(application);
     ui::runQuorvel(runtime);
 }
