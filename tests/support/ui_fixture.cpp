@@ -1,9 +1,31 @@
 #include "support/ui_fixture.h"
 
 #include <QAbstractButton>
+#include <QLabel>
 #include <QTest>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <stdexcept>
 
 namespace test_support {
+
+WorkingDirectory::WorkingDirectory(const std::string& path) {
+    char* current = ::getcwd(nullptr, 0);
+    previous_ = current ? current : "/";
+    std::free(current);
+    if (::chdir(path.c_str()) != 0) throw std::runtime_error("cannot change to " + path);
+}
+
+WorkingDirectory::~WorkingDirectory() { (void)::chdir(previous_.c_str()); }
+
+DesktopFont::DesktopFont(int pixelSize) : previous_(QApplication::font()) {
+    QFont font = previous_;
+    font.setPixelSize(pixelSize);
+    QApplication::setFont(font);
+}
+
+DesktopFont::~DesktopFont() { QApplication::setFont(previous_); }
 
 UiFixture::UiFixture() : runtime(*qobject_cast<QApplication*>(QCoreApplication::instance())) {
     job::initJob(job);
@@ -19,6 +41,14 @@ QWidget* UiFixture::window(std::string_view title) const {
         if (open->widget() && open->widget()->windowTitle() == QString::fromUtf8(title.data(), qsizetype(title.size()))) {
             return open->widget();
         }
+    }
+    return nullptr;
+}
+
+platform::qt::QtWindow* UiFixture::platformWindow(std::string_view title) const {
+    QWidget* shown = window(title);
+    for (platform::qt::QtWindow* open : runtime.openWindows()) {
+        if (shown && open->widget() == shown) return open;
     }
     return nullptr;
 }
@@ -42,10 +72,25 @@ void UiFixture::settle() {
     QCoreApplication::processEvents();
 }
 
+void UiFixture::expectCaptionsFit(QWidget* window) {
+    ASSERT_NE(window, nullptr);
+    for (const QLabel* label : window->findChildren<QLabel*>()) {
+        if (label->text().isEmpty()) continue;
+        const QSize needed = label->fontMetrics().size(0, label->text());
+        const QRect room = label->contentsRect();
+        const std::string which = label->objectName().toStdString() + " " + label->text().toStdString();
+        EXPECT_LE(needed.width(), room.width()) << which;
+        EXPECT_LE(needed.height(), room.height()) << which;
+    }
+}
+
 void UiFixture::saveScreenshot(QWidget* window, const std::string& name) {
     ASSERT_NE(window, nullptr);
     settle();
-    EXPECT_TRUE(window->grab().save(QString::fromStdString("screenshot-" + name + ".png")));
+    // Beside the program, whatever the current directory is.
+    const QString path =
+        QCoreApplication::applicationDirPath() + "/screenshot-" + QString::fromStdString(name) + ".png";
+    EXPECT_TRUE(window->grab().save(path)) << path.toStdString();
 }
 
 }  // namespace test_support

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QFont>
 #include <QWidget>
 #include <string>
 #include <string_view>
@@ -12,6 +13,32 @@
 #include "ui/ui.h"
 
 namespace test_support {
+
+// Makes a folder the process's current directory for its lifetime; windows that start
+// "where the program was run" then start there.
+class WorkingDirectory {
+public:
+    explicit WorkingDirectory(const std::string& path);
+    ~WorkingDirectory();
+    WorkingDirectory(const WorkingDirectory&) = delete;
+    WorkingDirectory& operator=(const WorkingDirectory&) = delete;
+
+private:
+    std::string previous_;
+};
+
+// Gives windows opened meanwhile a desktop font of this many pixels, as a user's desktop
+// settings do; the font before it comes back afterwards.
+class DesktopFont {
+public:
+    explicit DesktopFont(int pixelSize);
+    ~DesktopFont();
+    DesktopFont(const DesktopFont&) = delete;
+    DesktopFont& operator=(const DesktopFont&) = delete;
+
+private:
+    QFont previous_;
+};
 
 // The real Qt binding on the offscreen platform, with a fresh job.
 class UiFixture : public ::testing::Test {
@@ -25,6 +52,8 @@ protected:
 
     // The open window with this title, or nullptr.
     QWidget* window(std::string_view title) const;
+    // The same window as the handlers see it, to reach controls through the platform interface.
+    platform::qt::QtWindow* platformWindow(std::string_view title) const;
     int windowsTitled(std::string_view title) const;
     // A control of a window by its design name; fails the test when it is missing.
     template <typename Widget = QWidget>
@@ -38,6 +67,8 @@ protected:
     void click(QWidget* window, std::string_view buttonName);
     // Handles pending events, including the deletion of closed windows.
     static void settle();
+    // Every label's caption shows whole: no part of it is cut off by the label's edges.
+    static void expectCaptionsFit(QWidget* window);
     // Saves a picture of the window next to the test program, for a person to look at.
     static void saveScreenshot(QWidget* window, const std::string& name);
 };

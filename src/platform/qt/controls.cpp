@@ -1,5 +1,8 @@
 #include "platform/qt/controls.h"
 
+#include <QApplication>
+#include <QFontInfo>
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QMouseEvent>
 #include <unistd.h>
@@ -21,7 +24,30 @@ CaptionLabel::~CaptionLabel() {
 
 Text CaptionLabel::caption() const { return toText(text()); }
 
-void CaptionLabel::setCaption(const Text& text) { setText(toDisplay(text)); }
+void CaptionLabel::setCaption(const Text& text) {
+    setText(toDisplay(text));
+    if (shrinkToFit_) fitCaption();
+}
+
+void CaptionLabel::shrinkCaptionsToFit() {
+    shrinkToFit_ = true;
+    fitCaption();
+}
+
+void CaptionLabel::fitCaption() {
+    constexpr int SmallestPixelSize = 8;
+    const QFont desktop = parentWidget() ? parentWidget()->font() : QApplication::font();
+    const QString shown = text();
+    const QRect room = contentsRect();
+    QFont font = desktop;
+    for (int pixels = QFontInfo(desktop).pixelSize(); pixels > SmallestPixelSize; --pixels) {
+        const QSize needed = QFontMetrics(font).size(0, shown);
+        if (needed.width() <= room.width() && needed.height() <= room.height()) break;
+        font.setPixelSize(pixels - 1);
+    }
+    // The empty font keeps following the desktop's where the caption fits as it is.
+    if (font != this->font()) setFont(font == desktop ? QFont() : font);
+}
 
 void CaptionLabel::showText(TextSource& source) {
     if (shown_) shown_->setObserver({});

@@ -22,12 +22,19 @@ public:
     void setCaption(const Text& text) override;
     void showText(TextSource& source) override;
 
+    // From now on a caption that the desktop's font would cut off is drawn smaller, now and
+    // whenever it changes: the designs measure their labels for a 12-pixel font.
+    void shrinkCaptionsToFit();
+
 protected:
     void mousePressEvent(QMouseEvent* event) override;
 
 private:
+    void fitCaption();
+
     EventSink raise_;
     TextSource* shown_ = nullptr;
+    bool shrinkToFit_ = false;
 };
 
 class LineEditBox final : public QLineEdit, public EditBox {

@@ -26,8 +26,8 @@ QtRuntime::~QtRuntime() {
 Window& QtRuntime::show(const WindowDesign& design, Window* parent, std::vector<HandlerBinding> handlers) {
     auto* parentWindow = static_cast<QtWindow*>(parent);
     for (const auto& open : windows_) {
-        if (&open->design() == &design && open->widget() && open->widget()->parentWidget() ==
-                                                                 (parentWindow ? parentWindow->widget() : nullptr)) {
+        if (&open->design() == &design && open->isOpen() &&
+            open->widget()->parentWidget() == (parentWindow ? parentWindow->widget() : nullptr)) {
             open->widget()->raise();
             open->widget()->activateWindow();
             return *open;
@@ -70,7 +70,7 @@ void QtRuntime::runAtExitRoutines() {
 std::vector<QtWindow*> QtRuntime::openWindows() const {
     std::vector<QtWindow*> open;
     for (const auto& window : windows_) {
-        if (window->widget()) open.push_back(window.get());
+        if (window->isOpen()) open.push_back(window.get());
     }
     return open;
 }

@@ -165,6 +165,9 @@ void QtWindow::build() {
         built->setGeometry(design.left, design.top, design.width,
                            isCombo ? std::min(design.height, ComboBoxHeight) : design.height);
         applyLook(built, design);
+        if (design.kind == ControlKind::Label && !design.font) {
+            static_cast<CaptionLabel*>(built)->shrinkCaptionsToFit();
+        }
     }
 }
 

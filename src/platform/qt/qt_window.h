@@ -30,6 +30,8 @@ public:
     void close() override;
 
     QWidget* widget() const { return widget_; }
+    // A closed window lingers until its deferred deletion, but it is no longer open.
+    bool isOpen() const { return widget_ && widget_->isVisible(); }
     const WindowDesign& design() const { return design_; }
     QWidget* control(std::string_view name) const;
 
