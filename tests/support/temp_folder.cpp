@@ -13,9 +13,19 @@
 
 namespace test_support {
 
-TempFolder::TempFolder() {
+namespace {
+
+std::string systemTemporaryDirectory() {
     const char* base = std::getenv("TMPDIR");
-    std::string pattern = std::string(base && *base ? base : "/tmp") + "/quorvel-test-XXXXXX";
+    return base && *base ? base : "/tmp";
+}
+
+}  // namespace
+
+TempFolder::TempFolder() : TempFolder(systemTemporaryDirectory(), "quorvel-test-") {}
+
+TempFolder::TempFolder(const std::string& parent, const std::string& prefix) {
+    std::string pattern = parent + "/" + prefix + "XXXXXX";
     if (!::mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
     path_ = pattern;
 }

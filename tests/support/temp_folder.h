@@ -10,6 +10,8 @@ namespace test_support {
 class TempFolder {
 public:
     TempFolder();
+    // A folder named prefix + six random characters inside parent.
+    TempFolder(const std::string& parent, const std::string& prefix);
     ~TempFolder();
     TempFolder(const TempFolder&) = delete;
     TempFolder& operator=(const TempFolder&) = delete;

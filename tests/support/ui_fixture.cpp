@@ -87,9 +87,10 @@ void UiFixture::expectCaptionsFit(QWidget* window) {
 void UiFixture::saveScreenshot(QWidget* window, const std::string& name) {
     ASSERT_NE(window, nullptr);
     settle();
-    // Beside the program, whatever the current directory is.
-    const QString path =
-        QCoreApplication::applicationDirPath() + "/screenshot-" + QString::fromStdString(name) + ".png";
+    // Beside the program, whatever the current directory is; "@2x" marks a HiDPI picture.
+    const QString scale = window->devicePixelRatio() > 1 ? QString("@%1x").arg(window->devicePixelRatio()) : QString();
+    const QString path = QCoreApplication::applicationDirPath() + "/screenshot-" + QString::fromStdString(name) +
+                         scale + ".png";
     EXPECT_TRUE(window->grab().save(path)) << path.toStdString();
 }
 

@@ -49,12 +49,19 @@ std::vector<Volume> recognisableVolumes() {
 }
 
 Text volumeRootOf(const Text& path) {
-    Text best = "/";
-    for (const QStorageInfo& storage : QStorageInfo::mountedVolumes()) {
-        const Text root = bytesOf(storage.rootPath());
-        if (root.size() > best.size() && isUnder(path, root)) best = root;
+    // The highest folder above the path that still lies on the path's device.
+    struct stat info {};
+    if (path.empty() || path.front() != '/' || ::stat(path.c_str(), &info) != 0) return "/";
+    Text root = path;
+    while (root.size() > 1 && root.back() == '/') root.pop_back();
+    while (root != "/") {
+        const std::size_t slash = root.rfind('/');
+        const Text parent = slash == 0 ? Text("/") : root.substr(0, slash);
+        struct stat parentInfo {};
+        if (::stat(parent.c_str(), &parentInfo) != 0 || parentInfo.st_dev != info.st_dev) break;
+        root = parent;
     }
-    return best;
+    return root;
 }
 
 bool isDirectory(const Text& path) {
