@@ -36,7 +36,7 @@ enum class ControlKind {
 
 enum class Alignment { Left, Centre };
 enum class Border { None, Raised, Sunken };
-enum class Key { None, Enter, Escape };  // a key that clicks the button
+enum class Key { Enter, Escape };
 
 struct ColumnDesign {
     Text header;
@@ -68,7 +68,7 @@ struct ControlDesign {
     std::optional<SpinRange> spin;
     TextList items;
     std::vector<ColumnDesign> columns;
-    Key pressedByKey = Key::None;
+    std::vector<Key> pressedByKeys;  // keys that press the button or label from anywhere in the window
 };
 
 // Left, top, width and height are the window's outer frame on the screen.

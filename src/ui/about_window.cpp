@@ -27,7 +27,7 @@ const platform::WindowDesign& design() {
              .font = platform::FontDesign{"宋体", false, 14}, .textColour = Rgb{128, 128, 128}, .background = grey},
             {.name = Text(OkLabel), .kind = ControlKind::Label, .left = 112, .top = 142, .width = 88, .height = 24,
              .caption = "确定", .textColour = Rgb{0, 0, 0}, .background = grey, .alignment = Alignment::Centre,
-             .border = Border::Raised},
+             .border = Border::Raised, .pressedByKeys = {platform::Key::Enter, platform::Key::Escape}},
             {.name = Text(CreditLabel), .kind = ControlKind::Label, .left = 7, .top = 177, .width = 306,
              .height = 21, .caption = "Quorvel 项目开发者 · 自由软件", .textColour = Rgb{96, 96, 96},
              .background = grey, .alignment = Alignment::Centre, .border = Border::Sunken},

@@ -49,10 +49,10 @@ const platform::WindowDesign& design() {
         d.controls.push_back(increment);
         d.controls.push_back({.name = Text(OkButton), .kind = ControlKind::Button, .left = 201, .top = 24,
                               .width = 75, .height = 32, .caption = "确定",
-                              .pressedByKey = platform::Key::Enter});
+                              .pressedByKeys = {platform::Key::Enter}});
         d.controls.push_back({.name = Text(CancelButton), .kind = ControlKind::Button, .left = 201, .top = 96,
                               .width = 75, .height = 32, .caption = "取消",
-                              .pressedByKey = platform::Key::Escape});
+                              .pressedByKeys = {platform::Key::Escape}});
         return d;
     }();
     return window;

@@ -73,6 +73,17 @@ TEST_F(AboutWindow, ClosesOnThePressOfOkAndOnNothingElse) {
     EXPECT_EQ(window(AboutTitle), nullptr);
 }
 
+TEST_F(AboutWindow, ClosesFromTheKeyboard) {
+    for (Qt::Key key : {Qt::Key_Return, Qt::Key_Escape}) {
+        QWidget* about = openAbout();
+        about->activateWindow();
+        settle();
+        QTest::keyClick(about, key);
+        settle();
+        EXPECT_EQ(window(AboutTitle), nullptr) << key;
+    }
+}
+
 TEST_F(AboutWindow, OpensOnceAndLeavesTheMainWindowUsable) {
     QWidget* about = openAbout();
     EXPECT_EQ(openAbout(), about);

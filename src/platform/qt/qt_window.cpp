@@ -5,6 +5,7 @@
 #include <QPushButton>
 #include <QShortcut>
 #include <algorithm>
+#include <functional>
 #include <cstdio>
 #include <cstdlib>
 
@@ -62,6 +63,18 @@ void applyLook(QWidget* widget, const ControlDesign& design) {
     }
 }
 
+// Keys that press a control, anywhere in its window.
+void bindKeys(const std::vector<Key>& keys, QWidget* control, const std::function<void()>& press) {
+    for (Key key : keys) {
+        const QList<QKeySequence> sequences = key == Key::Enter ? QList<QKeySequence>{Qt::Key_Return, Qt::Key_Enter}
+                                                                : QList<QKeySequence>{Qt::Key_Escape};
+        for (const QKeySequence& sequence : sequences) {
+            auto* shortcut = new QShortcut(sequence, control->window());
+            QObject::connect(shortcut, &QShortcut::activated, control, press);
+        }
+    }
+}
+
 QPixmap pictureNamed(const Text& name, QSize size) {
     QPixmap picture(QStringLiteral(":/quorvel/") + toDisplay(name) + QStringLiteral(".png"));
     return picture.scaled(size, Qt::KeepAspectRatio, Qt::SmoothTransformation);
@@ -115,6 +128,7 @@ void QtWindow::build() {
                 } else {
                     label->setCaption(design.caption);
                 }
+                bindKeys(design.pressedByKeys, label, [raise] { raise(Event::LeftButtonPressed); });
                 built = label;
                 break;
             }
@@ -122,15 +136,7 @@ void QtWindow::build() {
                 auto* button = new QPushButton(toDisplay(design.caption), container);
                 button->setAutoDefault(false);
                 QObject::connect(button, &QPushButton::clicked, [raise] { raise(Event::Clicked); });
-                if (design.pressedByKey != Key::None) {
-                    const QList<QKeySequence> keys = design.pressedByKey == Key::Enter
-                                                         ? QList<QKeySequence>{Qt::Key_Return, Qt::Key_Enter}
-                                                         : QList<QKeySequence>{Qt::Key_Escape};
-                    for (const QKeySequence& key : keys) {
-                        auto* shortcut = new QShortcut(key, widget_);
-                        QObject::connect(shortcut, &QShortcut::activated, button, &QPushButton::click);
-                    }
-                }
+                bindKeys(design.pressedByKeys, button, [button] { button->click(); });
                 built = button;
                 break;
             }
