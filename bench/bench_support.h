@@ -4,6 +4,7 @@
 
 #include <cerrno>
 #include <chrono>
+#include <cstddef>
 #include <filesystem>
 #include <limits>
 #include <string>
@@ -28,6 +29,42 @@ struct Best {
         if (round < seconds) seconds = round;
     }
 };
+
+// One step measured in Quorvel and in the bare loop that does the same work.
+struct Timing {
+    Best quorvel;
+    Best bare;
+    double ratio() const { return quorvel.seconds / bare.seconds; }
+};
+
+// Everything measured at one number of files.
+struct SizeRun {
+    std::size_t files = 0;
+    // The engine alone.
+    Timing walk, scan, import, numbering;
+    // Through the Qt binding, with the windows shown.
+    Timing windowWalk, tableImport, refill, selectAll, chosenImport;
+};
+
+constexpr int RenameRounds = 6;  // even, so both sides rename in both directions equally
+constexpr int QuickRounds = 7;
+
+// Each round function keeps its data only until it returns, so neither side runs with the
+// other's allocations still alive; the side going first alternates.
+template <typename QuorvelRound, typename BareRound>
+Timing alternate(QuorvelRound quorvelRound, BareRound bareRound) {
+    Timing timing;
+    for (int round = 0; round < QuickRounds; ++round) {
+        if (round % 2 == 0) {
+            timing.quorvel.add(quorvelRound());
+            timing.bare.add(bareRound());
+        } else {
+            timing.bare.add(bareRound());
+            timing.quorvel.add(quorvelRound());
+        }
+    }
+    return timing;
+}
 
 // A fresh folder in the system's temporary directory, removed with everything in it.
 class TempFolder {

@@ -1,0 +1,111 @@
+#include "bare_loops.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <charconv>
+#include <cstring>
+#include <numeric>
+#include <stdexcept>
+#include <system_error>
+#include <utility>
+
+#include "bench_support.h"
+
+namespace bench {
+
+void require(bool condition, const char* what) {
+    if (!condition) throw std::runtime_error(what);
+}
+
+// The four-zero run loses a zero at rows 10, 100, 1000 and 10000.
+Names numberedNames(const std::string& prefix, std::size_t count) {
+    Names names;
+    names.reserve(count);
+    std::size_t zeros = 4;
+    for (std::size_t row = 1; row <= count; ++row) {
+        if ((row == 10 || row == 100 || row == 1000 || row == 10000) && zeros > 0) --zeros;
+        char digits[24];
+        const auto end = std::to_chars(digits, digits + sizeof digits, row).ptr;
+        std::string& name = names.emplace_back();
+        name.reserve(prefix.size() + zeros + static_cast<std::size_t>(end - digits));
+        name += prefix;
+        name.append(zeros, '0');
+        name.append(digits, end);
+    }
+    return names;
+}
+
+Names withExtension(Names names) {
+    for (std::string& name : names) name += ".jpg";
+    return names;
+}
+
+Names pathsIn(const std::string& directory, const Names& names) {
+    Names paths;
+    paths.reserve(names.size());
+    for (const std::string& name : names) paths.push_back(directory + '/' + name);
+    return paths;
+}
+
+void createFiles(const Names& paths) {
+    for (const std::string& path : paths) {
+        const int fd = ::open(path.c_str(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, 0600);
+        require(fd >= 0, "cannot create a file in the temporary folder");
+        ::close(fd);
+    }
+}
+
+double bareRenames(const Names& oldPaths, const Names& newPaths) {
+    int firstError = 0;
+    const double seconds = timeOnce([&] {
+        for (std::size_t i = 0; i < oldPaths.size(); ++i) {
+            if (::renameat2(AT_FDCWD, oldPaths[i].c_str(), AT_FDCWD, newPaths[i].c_str(), RENAME_NOREPLACE) != 0 &&
+                firstError == 0) {
+                firstError = errno;
+            }
+        }
+    });
+    // The temporary folder's file system must take RENAME_NOREPLACE, or the two sides differ.
+    if (firstError != 0) throw std::system_error(firstError, std::generic_category(), "renameat2 in the bare loop");
+    return seconds;
+}
+
+Names bareListing(const std::string& directory) {
+    Names listed;
+    DIR* listing = ::opendir(directory.c_str());
+    if (!listing) return listed;
+    while (const dirent* entry = ::readdir(listing)) {
+        if (std::strcmp(entry->d_name, ".") != 0 && std::strcmp(entry->d_name, "..") != 0) {
+            listed.emplace_back(entry->d_name);
+        }
+    }
+    ::closedir(listing);
+    return listed;
+}
+
+void bareImport(const std::string& directory, Names names, Names& kept, std::vector<Row>& rows) {
+    kept = std::move(names);
+    const std::string jobDirectory = directory + '/';
+    rows.reserve(kept.size());
+    for (std::size_t i = 0; i < kept.size(); ++i) {
+        const std::string& name = kept[i];
+        Row& row = rows.emplace_back();
+        char digits[24];
+        row[job::ColIndex].assign(digits, std::to_chars(digits, digits + sizeof digits, i + 1).ptr);
+        const std::size_t dot = name.rfind('.');
+        row[job::ColOldName] = name.substr(0, dot);
+        if (dot != std::string::npos) row[job::ColExtension] = name.substr(dot);
+        row[job::ColDirectory] = jobDirectory;
+    }
+}
+
+std::vector<std::size_t> bareSelectAll(std::size_t items) {
+    std::vector<std::size_t> indices(items);
+    std::iota(indices.begin(), indices.end(), std::size_t{0});
+    return indices;
+}
+
+}  // namespace bench

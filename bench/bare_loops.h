@@ -1,0 +1,60 @@
+#pragma once
+
+// The same work as Quorvel's steps, written plainly with system calls and the standard
+// library: what each step is compared against.
+
+#include <array>
+#include <cstddef>
+#include <string>
+#include <vector>
+
+#include "bench_support.h"
+#include "job/rename_table.h"
+
+namespace bench {
+
+using Names = std::vector<std::string>;
+using Row = std::array<std::string, job::ColumnCount>;
+
+void require(bool condition, const char* what);
+
+// The new names applyNumbering gives for the rule {prefix, "00001", "1"}.
+Names numberedNames(const std::string& prefix, std::size_t count);
+Names withExtension(Names names);
+Names pathsIn(const std::string& directory, const Names& names);
+void createFiles(const Names& paths);
+
+// Seconds taken to rename every old path to its new path.
+double bareRenames(const Names& oldPaths, const Names& newPaths);
+
+// Files start under the "B" names. Each round the two sides take turns: one renames every
+// file to the other name set, the other renames them back; the side going first alternates.
+// quorvelWalk(from, toPrefix) renames the files named from to toPrefix's numbered names.
+template <typename QuorvelWalk>
+Timing alternateWalks(const std::string& directory, const Names& bNames, const Names& aNames,
+                      QuorvelWalk quorvelWalk) {
+    const Names bPaths = pathsIn(directory, bNames);
+    const Names aPaths = pathsIn(directory, aNames);
+    Timing timing;
+    for (int round = 0; round < RenameRounds; ++round) {
+        if (round % 2 == 0) {
+            timing.quorvel.add(quorvelWalk(bNames, "A"));
+            timing.bare.add(bareRenames(aPaths, bPaths));
+        } else {
+            timing.bare.add(bareRenames(bPaths, aPaths));
+            timing.quorvel.add(quorvelWalk(aNames, "B"));
+        }
+    }
+    return timing;
+}
+
+// Every entry name of the directory but "." and "..", in the order read.
+Names bareListing(const std::string& directory);
+
+// What an import has to build.
+void bareImport(const std::string& directory, Names names, Names& kept, std::vector<Row>& rows);
+
+// What selecting every item has to give: the index of each.
+std::vector<std::size_t> bareSelectAll(std::size_t items);
+
+}  // namespace bench

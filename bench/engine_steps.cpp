@@ -1,0 +1,101 @@
+#include "engine_steps.h"
+
+#include <functional>
+#include <utility>
+
+#include "job/directory_scan.h"
+#include "job/numbering.h"
+#include "job/rename_walk.h"
+#include "job/selection_import.h"
+#include "job/status_texts.h"
+#include "platform/posix/posix_file_system.h"
+
+namespace bench {
+namespace {
+
+// The walk alone: import and numbering happen before the clock starts.
+double engineWalk(platform::FileSystem& fileSystem, const std::string& directory, const Names& from,
+                  const std::string& toPrefix) {
+    job::RenameJob job;
+    job::importSelection(job, directory, from);
+    job.NumberingRule = {toPrefix, "00001", "1"};
+    job::applyNumbering(job);
+    const std::function<void()> noPendingEvents = [] {};
+    const double seconds = timeOnce([&] { job::renameAll(job, fileSystem, from.size(), noPendingEvents); });
+    for (std::size_t row = 0; row < from.size(); ++row) {
+        require(job.RenameTable.cell(row, job::ColResult) == job::RenameSucceeded, "the walk failed a rename");
+    }
+    return seconds;
+}
+
+Timing measureScan(platform::FileSystem& fileSystem, const std::string& directory, std::size_t files) {
+    return alternate(
+        [&] {
+            job::TextList found;
+            const double seconds = timeOnce([&] { job::scanDirectory(fileSystem, directory, "*.*", found); });
+            require(found.size() == files, "the scan missed files");
+            return seconds;
+        },
+        [&] {
+            Names listed;
+            const double seconds = timeOnce([&] { listed = bareListing(directory); });
+            require(listed.size() == files, "the bare listing missed files");
+            return seconds;
+        });
+}
+
+// The name lists are copied before the clock starts, and what was built is freed after it stops.
+Timing measureImport(const std::string& directory, const Names& names) {
+    {
+        job::RenameJob job;
+        job::importSelection(job, directory, names);
+        Names kept;
+        std::vector<Row> rows;
+        bareImport(directory, names, kept, rows);
+        require(job.RenameTable.rowCount() == rows.size(), "import row counts differ");
+        for (std::size_t row = 0; row < rows.size(); ++row) {
+            for (std::size_t column = 0; column < job::ColumnCount; ++column) {
+                require(job.RenameTable.cell(row, column) == rows[row][column], "import rows differ");
+            }
+        }
+    }
+    return alternate(
+        [&] {
+            job::RenameJob job;
+            job::TextList given = names;
+            return timeOnce([&] { job::importSelection(job, directory, std::move(given)); });
+        },
+        [&] {
+            Names kept;
+            std::vector<Row> rows;
+            Names given = names;
+            return timeOnce([&] { bareImport(directory, std::move(given), kept, rows); });
+        });
+}
+
+Timing measureNumbering(const std::string& directory, const Names& names) {
+    job::RenameJob job;
+    job::importSelection(job, directory, names);
+    job.NumberingRule = {"A", "00001", "1"};
+    job::applyNumbering(job);
+    require(numberedNames("A", names.size()) == job.NewNames, "numbering results differ");
+    return alternate([&] { return timeOnce([&] { job::applyNumbering(job); }); },
+                     [&] {
+                         Names built;
+                         return timeOnce([&] { built = numberedNames("A", names.size()); });
+                     });
+}
+
+}  // namespace
+
+void measureEngine(SizeRun& run, const std::string& directory, const Names& bNames, const Names& aNames) {
+    platform::posix::PosixFileSystem fileSystem;
+    run.walk = alternateWalks(directory, bNames, aNames, [&](const Names& from, const std::string& toPrefix) {
+        return engineWalk(fileSystem, directory, from, toPrefix);
+    });
+    run.scan = measureScan(fileSystem, directory, bNames.size());
+    run.import = measureImport(directory, bNames);
+    run.numbering = measureNumbering(directory, bNames);
+}
+
+}  // namespace bench

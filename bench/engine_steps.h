@@ -1,0 +1,14 @@
+#pragma once
+
+#include <string>
+
+#include "bare_loops.h"
+#include "bench_support.h"
+
+namespace bench {
+
+// The engine alone, with no window: the walk, scan, import and numbering of the files,
+// which start and end under bNames.
+void measureEngine(SizeRun& run, const std::string& directory, const Names& bNames, const Names& aNames);
+
+}  // namespace bench

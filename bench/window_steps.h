@@ -1,0 +1,20 @@
+#pragma once
+
+#include <string>
+
+#include "bare_loops.h"
+#include "bench_support.h"
+
+namespace platform::qt {
+class QtRuntime;
+}
+
+namespace bench {
+
+// The same work through the real Qt binding, with Quorvel's windows shown: the walk with
+// the table on screen, imports into the shown table, and the file-selection window's
+// refill, select all and import. The files start and end under bNames.
+void measureWindows(SizeRun& run, platform::qt::QtRuntime& runtime, const std::string& directory,
+                    const Names& bNames, const Names& aNames);
+
+}  // namespace bench
