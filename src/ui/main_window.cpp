@@ -1,5 +1,7 @@
 #include "ui/main_window.h"
 
+#include <chrono>
+
 #include "job/rename_walk.h"
 #include "ui/about_window.h"
 #include "ui/auto_number_dialog.h"
@@ -54,6 +56,20 @@ const platform::WindowDesign& design() {
     return window;
 }
 
+void renameChosenFiles(Ui& ui) {
+    // Events are handled between two files, but at most every few milliseconds: still far
+    // more often than a screen refreshes, while a walk over 100,000 files stays close to
+    // the speed of the renames themselves.
+    constexpr auto EventInterval = std::chrono::milliseconds(8);
+    auto nextEvents = std::chrono::steady_clock::now();
+    job::renameAll(ui.job, ui.runtime.fileSystem(), ui.job.SelectedNames.size(), [&] {
+        const auto now = std::chrono::steady_clock::now();
+        if (now < nextEvents) return;
+        ui.runtime.processPendingEvents();
+        nextEvents = std::chrono::steady_clock::now() + EventInterval;
+    });
+}
+
 void clear(job::RenameJob& job) {
     if (job.RenameTable.rowCount() <= 1) return;
     job.RenameTable.deleteAllRows();
@@ -63,11 +79,7 @@ void clear(job::RenameJob& job) {
 platform::Window& show(Ui& ui) {
     std::vector<platform::HandlerBinding> handlers{
         {Text(ChooseFilesButton), Event::Clicked, [&ui](platform::Window&) { file_select_window::show(ui); }},
-        {Text(RenameButton), Event::Clicked,
-         [&ui](platform::Window&) {
-             job::renameAll(ui.job, ui.runtime.fileSystem(), ui.job.SelectedNames.size(),
-                            [&ui] { ui.runtime.processPendingEvents(); });
-         }},
+        {Text(RenameButton), Event::Clicked, [&ui](platform::Window&) { renameChosenFiles(ui); }},
         {Text(AutoNumberButton), Event::Clicked, [&ui](platform::Window&) { auto_number_dialog::show(ui); }},
         {Text(ClearButton), Event::Clicked, [&ui](platform::Window&) { clear(ui.job); }},
         {Text(AboutButton), Event::Clicked, [&ui](platform::Window&) { about_window::show(ui); }},

@@ -23,6 +23,9 @@ const platform::WindowDesign& design();
 // Shows the main window with the job's table and status line; it becomes ui.mainWindow.
 platform::Window& show(Ui& ui);
 
+// Renames every chosen file, handling the windows' events as it goes.
+void renameChosenFiles(Ui& ui);
+
 // Deletes the rows only when there are more than one.
 void clear(job::RenameJob& job);
 

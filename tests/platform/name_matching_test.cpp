@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -44,6 +45,23 @@ TEST(NaturalLess, OrdersNumbersByValueAndLettersWithoutCase) {
     std::vector<std::string> sortedOneByOne = names;
     std::sort(sortedOneByOne.begin(), sortedOneByOne.end(), naturalLess);
     EXPECT_EQ(sortedOneByOne, expected);
+    sortNaturally(names);
+    EXPECT_EQ(names, expected);
+}
+
+TEST(SortNaturally, AgreesWithNaturalLessOnManyRandomNames) {
+    std::mt19937 random(7);
+    const std::string alphabet = "aAbB0019._-\xb2";
+    std::vector<std::string> names;
+    for (int i = 0; i < 5000; ++i) {
+        std::string name = i % 3 == 0 ? "IMG_" : i % 3 == 1 ? "img_" : "";
+        for (int length = std::uniform_int_distribution<int>(0, 8)(random); length > 0; --length) {
+            name += alphabet[std::uniform_int_distribution<std::size_t>(0, alphabet.size() - 1)(random)];
+        }
+        names.push_back(name);
+    }
+    std::vector<std::string> expected = names;
+    std::sort(expected.begin(), expected.end(), naturalLess);
     sortNaturally(names);
     EXPECT_EQ(names, expected);
 }

@@ -1,6 +1,8 @@
 #include "platform/posix/name_matching.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 #include <utility>
 
 namespace platform::posix {
@@ -39,6 +41,57 @@ std::string naturalSortKey(std::string_view name) {
     return key;
 }
 
+struct SortEntry {
+    const unsigned char* key;
+    std::uint32_t length;
+    std::uint32_t index;
+};
+
+int byteAt(const SortEntry& entry, std::size_t depth) { return depth < entry.length ? entry.key[depth] : -1; }
+
+// Keys agree on their first `depth` bytes; equal keys fall back to the names' bytes.
+bool keyLess(const SortEntry& a, const SortEntry& b, std::size_t depth, const std::vector<std::string>& names) {
+    const std::size_t common = std::min(a.length, b.length) - depth;
+    if (const int order = std::memcmp(a.key + depth, b.key + depth, common); order != 0) return order < 0;
+    if (a.length != b.length) return a.length < b.length;
+    return names[a.index] < names[b.index];
+}
+
+// Multikey quicksort: three-way partitions on one key byte at a time, so shared prefixes
+// such as "IMG_" are looked at once per level instead of once per comparison.
+void sortByKey(SortEntry* first, SortEntry* last, std::size_t depth, const std::vector<std::string>& names) {
+    while (last - first > 1) {
+        if (last - first < 16) {
+            std::sort(first, last, [&](const SortEntry& a, const SortEntry& b) { return keyLess(a, b, depth, names); });
+            return;
+        }
+        const int low = byteAt(*first, depth), middle = byteAt(first[(last - first) / 2], depth),
+                  high = byteAt(*(last - 1), depth);
+        const int pivot = std::max(std::min(low, middle), std::min(std::max(low, middle), high));
+        SortEntry* less = first;
+        SortEntry* greater = last;
+        for (SortEntry* at = first; at < greater;) {
+            const int byte = byteAt(*at, depth);
+            if (byte < pivot) {
+                std::swap(*less++, *at++);
+            } else if (byte > pivot) {
+                std::swap(*at, *--greater);
+            } else {
+                ++at;
+            }
+        }
+        sortByKey(first, less, depth, names);
+        sortByKey(greater, last, depth, names);
+        if (pivot < 0) {
+            std::sort(less, greater, [&](const SortEntry& a, const SortEntry& b) { return names[a.index] < names[b.index]; });
+            return;
+        }
+        first = less;
+        last = greater;
+        ++depth;
+    }
+}
+
 }  // namespace
 
 bool matchesFileType(std::string_view pattern, std::string_view name) {
@@ -72,11 +125,26 @@ bool naturalLess(std::string_view left, std::string_view right) {
 }
 
 void sortNaturally(std::vector<std::string>& names) {
-    std::vector<std::pair<std::string, std::string>> keyed;
-    keyed.reserve(names.size());
-    for (std::string& name : names) keyed.emplace_back(naturalSortKey(name), std::move(name));
-    std::sort(keyed.begin(), keyed.end());
-    for (std::size_t i = 0; i < names.size(); ++i) names[i] = std::move(keyed[i].second);
+    // All keys in one buffer: one allocation instead of one per name.
+    std::string keys;
+    std::vector<std::size_t> ends;
+    ends.reserve(names.size());
+    for (const std::string& name : names) {
+        keys += naturalSortKey(name);
+        ends.push_back(keys.size());
+    }
+    std::vector<SortEntry> entries(names.size());
+    const auto* base = reinterpret_cast<const unsigned char*>(keys.data());
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        const std::size_t begin = i == 0 ? 0 : ends[i - 1];
+        entries[i] = {base + begin, static_cast<std::uint32_t>(ends[i] - begin), static_cast<std::uint32_t>(i)};
+    }
+    sortByKey(entries.data(), entries.data() + entries.size(), 0, names);
+
+    std::vector<std::string> sorted;
+    sorted.reserve(names.size());
+    for (const SortEntry& entry : entries) sorted.push_back(std::move(names[entry.index]));
+    names = std::move(sorted);
 }
 
 }  // namespace platform::posix
