@@ -1,6 +1,7 @@
 #include "platform/qt/table_model.h"
 
 #include <QMetaObject>
+#include <algorithm>
 
 #include "platform/qt/text_conversion.h"
 
@@ -36,7 +37,7 @@ QVariant TableModel::headerData(int section, Qt::Orientation orientation, int ro
     return {};
 }
 
-void TableModel::showAppendedRows() {
+void TableModel::showChanges() {
     announcementPending_ = false;
     const int rows = static_cast<int>(source_.rowCount());
     if (rows > shownRows_) {
@@ -48,24 +49,35 @@ void TableModel::showAppendedRows() {
         shownRows_ = rows;
         endResetModel();
     }
+    const int first = firstChangedRow_, last = std::min(lastChangedRow_, shownRows_ - 1);
+    firstChangedRow_ = lastChangedRow_ = -1;
+    if (first >= 0 && first <= last) {
+        emit dataChanged(index(first, 0), index(last, columnCount() - 1), {Qt::DisplayRole});
+    }
+}
+
+void TableModel::announceLater() {
+    if (announcementPending_) return;
+    announcementPending_ = true;
+    QMetaObject::invokeMethod(this, [this] { showChanges(); }, Qt::QueuedConnection);
 }
 
 void TableModel::rowsDeleted() {
     beginResetModel();
     shownRows_ = 0;
+    firstChangedRow_ = lastChangedRow_ = -1;
     endResetModel();
 }
 
-void TableModel::rowAppended(std::size_t) {
-    if (announcementPending_) return;
-    announcementPending_ = true;
-    QMetaObject::invokeMethod(this, [this] { showAppendedRows(); }, Qt::QueuedConnection);
-}
+void TableModel::rowAppended(std::size_t) { announceLater(); }
 
-void TableModel::cellChanged(std::size_t row, std::size_t column) {
+void TableModel::cellChanged(std::size_t row, std::size_t) {
+    // Rows not yet announced are read afresh when they are.
     if (static_cast<int>(row) >= shownRows_) return;
-    const QModelIndex changed = index(static_cast<int>(row), static_cast<int>(column));
-    emit dataChanged(changed, changed, {Qt::DisplayRole});
+    const int changed = static_cast<int>(row);
+    firstChangedRow_ = firstChangedRow_ < 0 ? changed : std::min(firstChangedRow_, changed);
+    lastChangedRow_ = std::max(lastChangedRow_, changed);
+    announceLater();
 }
 
 }  // namespace platform::qt

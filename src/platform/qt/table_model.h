@@ -8,8 +8,9 @@
 
 namespace platform::qt {
 
-// Shows a TableSource in a view. Appended rows are announced together once control is
-// back in the event loop, so that filling 100,000 rows costs one insertion, not 100,000.
+// Shows a TableSource in a view. Appended rows and changed cells are announced together once
+// control is back in the event loop, so that filling 100,000 rows costs one insertion, not
+// 100,000, and a rename walk one repaint per pass of the loop, not one per file.
 class TableModel final : public QAbstractTableModel, private TableObserver {
 public:
     TableModel(TableSource& source, std::vector<ColumnDesign> columns, QObject* parent);
@@ -20,8 +21,8 @@ public:
     QVariant data(const QModelIndex& index, int role) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
 
-    // Announces rows appended since the last announcement.
-    void showAppendedRows();
+    // Announces rows appended and cells changed since the last announcement.
+    void showChanges();
 
 private:
     void rowsDeleted() override;
@@ -30,7 +31,11 @@ private:
 
     TableSource& source_;
     std::vector<ColumnDesign> columns_;
+    void announceLater();
+
     int shownRows_ = 0;
+    int firstChangedRow_ = -1;  // -1: no changed cell waits to be shown
+    int lastChangedRow_ = -1;
     bool announcementPending_ = false;
 };
 
