@@ -1,6 +1,9 @@
 #include "support/ui_fixture.h"
 
 #include <QAbstractButton>
+#include <QLineEdit>
+#include <QGroupBox>
+#include <QAbstractSpinBox>
 #include <QLabel>
 #include <QTest>
 #include <unistd.h>
@@ -64,6 +67,32 @@ int UiFixture::windowsTitled(std::string_view title) const {
 void UiFixture::click(QWidget* window, std::string_view buttonName) {
     auto* button = control<QAbstractButton>(window, buttonName);
     if (button) QTest::mouseClick(button, Qt::LeftButton);
+}
+
+namespace {
+
+QString captionOf(QWidget* control) {
+    if (auto* label = qobject_cast<QLabel*>(control)) return label->text();
+    if (auto* button = qobject_cast<QAbstractButton*>(control)) return button->text();
+    if (auto* edit = qobject_cast<QLineEdit*>(control)) return edit->text();
+    if (auto* spin = qobject_cast<QAbstractSpinBox*>(control)) return spin->text();
+    if (auto* group = qobject_cast<QGroupBox*>(control)) return group->title();
+    return {};
+}
+
+}  // namespace
+
+void UiFixture::expectControls(QWidget* parent, const std::vector<ExpectedControl>& controls) const {
+    for (const ExpectedControl& expected : controls) {
+        QWidget* found = control(parent, expected.name);
+        if (!found) continue;
+        EXPECT_EQ(found->parentWidget(), parent) << expected.name;
+        EXPECT_EQ(found->geometry(), expected.geometry) << expected.name;
+        EXPECT_TRUE(found->isVisible()) << expected.name;
+        if (expected.caption) {
+            EXPECT_EQ(captionOf(found), QString::fromUtf8(expected.caption)) << expected.name;
+        }
+    }
 }
 
 void UiFixture::settle() {

@@ -4,9 +4,11 @@
 
 #include <QApplication>
 #include <QFont>
+#include <QRect>
 #include <QWidget>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "job/rename_job.h"
 #include "platform/qt/qt_runtime.h"
@@ -40,6 +42,13 @@ private:
     QFont previous_;
 };
 
+// One row of a window's design as the tests expect to find it built.
+struct ExpectedControl {
+    std::string_view name;
+    QRect geometry;  // within the control's parent: the window or its group box
+    const char* caption = nullptr;  // nullptr: a control without a caption
+};
+
 // The real Qt binding on the offscreen platform, with a fresh job.
 class UiFixture : public ::testing::Test {
 protected:
@@ -65,6 +74,9 @@ protected:
         return found;
     }
     void click(QWidget* window, std::string_view buttonName);
+    // Each control is there under its design name, shown, in its parent, at its place and
+    // with its caption.
+    void expectControls(QWidget* parent, const std::vector<ExpectedControl>& controls) const;
     // Handles pending events, including the deletion of closed windows.
     static void settle();
     // Every label's caption shows whole: no part of it is cut off by the label's edges.

@@ -27,29 +27,24 @@ TEST_F(AboutWindow, IsBuiltAsDesigned) {
     ASSERT_NE(about, nullptr);
     EXPECT_EQ(about->size(), QSize(319, 201));
     EXPECT_EQ(about->palette().color(QPalette::Window), QColor(236, 236, 236));
-    struct Expected {
-        std::string_view name;
-        QRect geometry;
-    };
-    const Expected labels[] = {
-        {about_window::LogoLabel, {23, 12, 48, 48}},     {about_window::ProductLabel, {83, 22, 180, 32}},
-        {about_window::ContactLabel, {83, 73, 172, 48}}, {about_window::OkLabel, {112, 142, 88, 24}},
+    expectControls(about, {
+        {about_window::LogoLabel, {23, 12, 48, 48}},
+        {about_window::ProductLabel, {83, 22, 180, 32}, "Quorvel-批量改名"},
+        {about_window::ContactLabel, {83, 73, 172, 48}},
+        {about_window::OkLabel, {112, 142, 88, 24}, "确定"},
         {about_window::CreditLabel, {7, 177, 306, 21}},
-    };
-    for (const Expected& e : labels) EXPECT_EQ(control<QLabel>(about, e.name)->geometry(), e.geometry) << e.name;
+    });
 
     auto* logo = control<QLabel>(about, about_window::LogoLabel);
     EXPECT_FALSE(logo->pixmap().isNull());
     EXPECT_LE(logo->pixmap().width(), 48);
     auto* product = control<QLabel>(about, about_window::ProductLabel);
-    EXPECT_EQ(product->text(), QString::fromUtf8("Quorvel-批量改名"));
     EXPECT_EQ(product->palette().color(QPalette::WindowText), QColor(88, 48, 224));
     EXPECT_EQ(product->font().pixelSize(), 21);
     EXPECT_TRUE(product->font().bold());
     EXPECT_EQ(control<QLabel>(about, about_window::ContactLabel)->palette().color(QPalette::WindowText),
               QColor(128, 128, 128));
     auto* ok = control<QLabel>(about, about_window::OkLabel);
-    EXPECT_EQ(ok->text(), QString::fromUtf8("确定"));
     EXPECT_EQ(ok->frameShadow(), QFrame::Raised);
     auto* credit = control<QLabel>(about, about_window::CreditLabel);
     EXPECT_EQ(credit->palette().color(QPalette::WindowText), QColor(96, 96, 96));

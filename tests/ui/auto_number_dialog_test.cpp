@@ -65,51 +65,25 @@ TEST_F(AutoNumberDialog, IsBuiltAsDesigned) {
     ASSERT_NE(numbering, nullptr);
     EXPECT_EQ(numbering->size(), QSize(296, 160));  // 304 x 191 with its frame and caption
 
+    expectControls(numbering, {
+        {auto_number_dialog::RuleGroup, {10, 12, 182, 140}, "编号规则"},
+        {auto_number_dialog::OkButton, {201, 24, 75, 32}, "确定"},
+        {auto_number_dialog::CancelButton, {201, 96, 75, 32}, "取消"},
+    });
     auto* group = control<QGroupBox>(numbering, auto_number_dialog::RuleGroup);
     ASSERT_NE(group, nullptr);
-    EXPECT_EQ(group->geometry(), QRect(10, 12, 182, 140));
-    EXPECT_EQ(group->title(), shown("编号规则"));
-
-    struct Expected {
-        std::string_view name;
-        QRect geometry;  // within the group box
-        const char* text;
-    };
-    const Expected members[] = {
+    expectControls(group, {
         {auto_number_dialog::PrefixLabel, {21, 23, 48, 17}, "打头字符"},
         {auto_number_dialog::PrefixBox, {76, 20, 80, 26}, "A"},
         {auto_number_dialog::StartNumberLabel, {22, 56, 48, 17}, "起始编号"},
         {auto_number_dialog::StartNumberBox, {76, 55, 80, 26}, "001"},
         {auto_number_dialog::IncrementLabel, {22, 92, 48, 17}, "递增量"},
         {auto_number_dialog::IncrementBox, {76, 86, 63, 26}, "1"},
-    };
-    for (const Expected& e : members) {
-        QWidget* member = control(numbering, e.name);
-        ASSERT_NE(member, nullptr);
-        EXPECT_EQ(member->parentWidget(), group) << e.name;
-        EXPECT_EQ(member->geometry(), e.geometry) << e.name;
-        QString text;
-        if (auto* label = qobject_cast<QLabel*>(member)) text = label->text();
-        else if (auto* edit = qobject_cast<QLineEdit*>(member)) text = edit->text();
-        else if (auto* spin = qobject_cast<QSpinBox*>(member)) text = spin->text();
-        EXPECT_EQ(text, shown(e.text)) << e.name;
-    }
+    });
     EXPECT_EQ(prefixBox()->maxLength(), 32767);  // Qt's own: no limit of ours
     EXPECT_EQ(startBox()->maxLength(), 5);
     EXPECT_EQ(incrementBox()->minimum(), 0);
     EXPECT_EQ(incrementBox()->maximum(), 100);
-
-    const Expected buttons[] = {
-        {auto_number_dialog::OkButton, {201, 24, 75, 32}, "确定"},
-        {auto_number_dialog::CancelButton, {201, 96, 75, 32}, "取消"},
-    };
-    for (const Expected& e : buttons) {
-        auto* button = control<QPushButton>(numbering, e.name);
-        ASSERT_NE(button, nullptr);
-        EXPECT_EQ(button->parentWidget(), numbering) << e.name;
-        EXPECT_EQ(button->geometry(), e.geometry) << e.name;
-        EXPECT_EQ(button->text(), shown(e.text)) << e.name;
-    }
 }
 
 TEST_F(AutoNumberDialog, StartNumberTakesAtMostFiveCharacters) {

@@ -95,12 +95,7 @@ TEST_F(FileSelectWindow, IsBuiltAsDesigned) {
     QWidget* files = openFileSelect();
     ASSERT_NE(files, nullptr);
     EXPECT_EQ(files->size(), QSize(507, 432));  // 515 x 463 with its frame and caption
-    struct Expected {
-        std::string_view name;
-        QRect geometry;
-        const char* caption;  // nullptr: a control without a caption
-    };
-    const Expected controls[] = {
+    expectControls(files, {
         {file_select_window::DriveBox, {8, 7, 172, 22}, nullptr},  // a combo box is one line high
         {file_select_window::DirectoryBox, {8, 29, 172, 323}, nullptr},
         {file_select_window::FileList, {186, 7, 316, 346}, nullptr},
@@ -112,19 +107,7 @@ TEST_F(FileSelectWindow, IsBuiltAsDesigned) {
         {file_select_window::SelectAllButton, {209, 382, 80, 28}, "全选"},
         {file_select_window::OkButton, {309, 382, 80, 28}, "确定"},
         {file_select_window::CancelButton, {409, 381, 80, 28}, "取消"},
-    };
-    for (const Expected& e : controls) {
-        QWidget* widget = control(files, e.name);
-        ASSERT_NE(widget, nullptr);
-        EXPECT_EQ(widget->geometry(), e.geometry) << e.name;
-        EXPECT_TRUE(widget->isVisible()) << e.name;
-        if (!e.caption) continue;
-        QString text;
-        if (auto* label = qobject_cast<QLabel*>(widget)) text = label->text();
-        else if (auto* button = qobject_cast<QPushButton*>(widget)) text = button->text();
-        else if (auto* edit = qobject_cast<QLineEdit*>(widget)) text = edit->text();
-        EXPECT_EQ(text, shown(e.caption)) << e.name;
-    }
+    });
 
     QStringList items;
     for (int i = 0; i < patterns()->count(); ++i) items << patterns()->itemText(i);

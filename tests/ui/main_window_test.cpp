@@ -49,35 +49,24 @@ TEST_F(MainWindow, IsBuiltAsDesigned) {
     QWidget* main = mainWindow();
     ASSERT_NE(main, nullptr);
     EXPECT_EQ(main->size(), QSize(720, 441));  // 728 x 472 with its frame and caption
-    struct Expected {
-        std::string_view name;
-        QRect geometry;
-        const char* caption;
-    };
-    const Expected buttons[] = {
+    expectControls(main, {
         {main_window::ChooseFilesButton, {8, 6, 80, 32}, "选择文件"},
         {main_window::RenameButton, {91, 6, 80, 32}, "确定改名"},
         {main_window::AutoNumberButton, {174, 6, 80, 32}, "自动编号"},
         {main_window::ClearButton, {257, 6, 80, 32}, "清空"},
         {main_window::AboutButton, {340, 6, 80, 32}, "关于"},
         {main_window::ExitButton, {424, 6, 80, 32}, "退出"},
-    };
-    for (const Expected& e : buttons) {
-        auto* button = control<QPushButton>(main, e.name);
-        ASSERT_NE(button, nullptr);
-        EXPECT_EQ(button->geometry(), e.geometry) << e.name;
-        EXPECT_EQ(button->text(), QString::fromUtf8(e.caption));
-    }
+        {main_window::WelcomeLabel, {512, 6, 200, 32}, "欢迎使用Quorvel软件!"},
+        {main_window::RenameList, {8, 46, 704, 369}},
+        {main_window::StatusLabel, {8, 419, 704, 19}, ""},
+    });
     auto* welcome = control<QLabel>(main, main_window::WelcomeLabel);
-    EXPECT_EQ(welcome->geometry(), QRect(512, 6, 200, 32));
-    EXPECT_EQ(welcome->text(), QString::fromUtf8("欢迎使用Quorvel软件!"));
     EXPECT_EQ(welcome->palette().color(QPalette::WindowText), QColor(0, 128, 0));
     EXPECT_EQ(welcome->palette().color(QPalette::Window), QColor(255, 255, 255));
     EXPECT_TRUE(welcome->font().bold());
     EXPECT_EQ(welcome->font().pixelSize(), 14);
 
     QTableView* list = renameList();
-    EXPECT_EQ(list->geometry(), QRect(8, 46, 704, 369));
     EXPECT_EQ(list->font().pixelSize(), 16);
     const std::pair<const char*, int> columns[] = {{"序", 40},     {"原名称", 150}, {"新名称", 150},
                                                    {"后缀名", 60}, {"目录", 200},   {"处理结果", 80}};
@@ -89,8 +78,6 @@ TEST_F(MainWindow, IsBuiltAsDesigned) {
     EXPECT_EQ(list->model()->rowCount(), 0);
 
     auto* status = control<QLabel>(main, main_window::StatusLabel);
-    EXPECT_EQ(status->geometry(), QRect(8, 419, 704, 19));
-    EXPECT_EQ(status->text(), "");
     EXPECT_EQ(status->frameShadow(), QFrame::Sunken);
 }
 
