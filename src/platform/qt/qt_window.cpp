@@ -5,9 +5,9 @@
 #include <QPushButton>
 #include <QShortcut>
 #include <algorithm>
-#include <functional>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 
 #include "platform/qt/controls.h"
 #include "platform/qt/directory_box.h"
@@ -46,18 +46,16 @@ void applyLook(QWidget* widget, const ControlDesign& design) {
         widget->setAutoFillBackground(true);
     }
     widget->setPalette(palette);
-    if (auto* frame = qobject_cast<QFrame*>(widget); frame && design.kind != ControlKind::ReportList &&
-                                                     design.kind != ControlKind::ListBox &&
-                                                     design.kind != ControlKind::DirectoryBox) {
+    if (auto* label = qobject_cast<QLabel*>(widget)) {
         switch (design.border) {
-            case Border::None: frame->setFrameStyle(QFrame::NoFrame); break;
+            case Border::None: label->setFrameStyle(QFrame::NoFrame); break;
             case Border::Raised:
-                frame->setFrameStyle(QFrame::Panel | QFrame::Raised);
-                frame->setLineWidth(2);
+                label->setFrameStyle(QFrame::Panel | QFrame::Raised);
+                label->setLineWidth(2);
                 break;
             case Border::Sunken:
-                frame->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-                frame->setLineWidth(1);
+                label->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+                label->setLineWidth(1);
                 break;
         }
     }
@@ -78,6 +76,57 @@ void bindKeys(const std::vector<Key>& keys, QWidget* control, const std::functio
 QPixmap pictureNamed(const Text& name, QSize size) {
     QPixmap picture(QStringLiteral(":/quorvel/") + toDisplay(name) + QStringLiteral(".png"));
     return picture.scaled(size, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+}
+
+// The widget for one row of a design, raising its events through `raise`.
+QWidget* makeControl(const ControlDesign& design, QWidget* container, const EventSink& raise) {
+    switch (design.kind) {
+        case ControlKind::Label:
+        case ControlKind::PictureLabel: {
+            auto* label = new CaptionLabel(container, raise);
+            label->setAlignment(design.alignment == Alignment::Centre ? Qt::AlignCenter
+                                                                      : Qt::AlignLeft | Qt::AlignVCenter);
+            if (design.kind == ControlKind::PictureLabel) {
+                label->setPixmap(pictureNamed(design.caption, QSize(design.width, design.height)));
+                label->setAlignment(Qt::AlignCenter);
+            } else {
+                label->setCaption(design.caption);
+            }
+            bindKeys(design.pressedByKeys, label, [raise] { raise(Event::LeftButtonPressed); });
+            return label;
+        }
+        case ControlKind::Button: {
+            auto* button = new QPushButton(toDisplay(design.caption), container);
+            button->setAutoDefault(false);
+            QObject::connect(button, &QPushButton::clicked, [raise] { raise(Event::Clicked); });
+            bindKeys(design.pressedByKeys, button, [button] { button->click(); });
+            return button;
+        }
+        case ControlKind::EditBox: {
+            if (design.spin) {
+                auto* spin = new SpinEditBox(container);
+                spin->setRange(design.spin->lowest, design.spin->highest);
+                spin->setContent(design.caption);
+                return spin;
+            }
+            auto* edit = new LineEditBox(container);
+            if (design.maxLength > 0) edit->setMaxLength(design.maxLength);
+            edit->setContent(design.caption);
+            return edit;
+        }
+        case ControlKind::ComboBox: {
+            auto* combo = new ChoiceBox(container, raise);
+            for (const Text& item : design.items) combo->addItem(item);
+            combo->setCurrentIndex(-1);  // the window's own handlers choose the first selection
+            return combo;
+        }
+        case ControlKind::ListBox: return new MultiSelectListBox(container, raise);
+        case ControlKind::DriveBox: return new VolumeBox(container, raise);
+        case ControlKind::DirectoryBox: return new DirectoryTreeBox(container, raise);
+        case ControlKind::ReportList: return new ReportTable(container, design.columns);
+        case ControlKind::GroupBox: return new QGroupBox(toDisplay(design.caption), container);
+    }
+    return nullptr;
 }
 
 }  // namespace
@@ -114,58 +163,7 @@ void QtWindow::build() {
     for (const ControlDesign& design : design_.controls) {
         QWidget* container = design.parent.empty() ? widget_.data() : control(design.parent);
         const Text name = design.name;
-        EventSink raise = [this, name](Event event) { this->raise(name, event); };
-        QWidget* built = nullptr;
-        switch (design.kind) {
-            case ControlKind::Label:
-            case ControlKind::PictureLabel: {
-                auto* label = new CaptionLabel(container, raise);
-                label->setAlignment(design.alignment == Alignment::Centre ? Qt::AlignCenter
-                                                                          : Qt::AlignLeft | Qt::AlignVCenter);
-                if (design.kind == ControlKind::PictureLabel) {
-                    label->setPixmap(pictureNamed(design.caption, QSize(design.width, design.height)));
-                    label->setAlignment(Qt::AlignCenter);
-                } else {
-                    label->setCaption(design.caption);
-                }
-                bindKeys(design.pressedByKeys, label, [raise] { raise(Event::LeftButtonPressed); });
-                built = label;
-                break;
-            }
-            case ControlKind::Button: {
-                auto* button = new QPushButton(toDisplay(design.caption), container);
-                button->setAutoDefault(false);
-                QObject::connect(button, &QPushButton::clicked, [raise] { raise(Event::Clicked); });
-                bindKeys(design.pressedByKeys, button, [button] { button->click(); });
-                built = button;
-                break;
-            }
-            case ControlKind::EditBox:
-                if (design.spin) {
-                    auto* spin = new SpinEditBox(container);
-                    spin->setRange(design.spin->lowest, design.spin->highest);
-                    spin->setContent(design.caption);
-                    built = spin;
-                } else {
-                    auto* edit = new LineEditBox(container);
-                    if (design.maxLength > 0) edit->setMaxLength(design.maxLength);
-                    edit->setContent(design.caption);
-                    built = edit;
-                }
-                break;
-            case ControlKind::ComboBox: {
-                auto* combo = new ChoiceBox(container, raise);
-                for (const Text& item : design.items) combo->addItem(item);
-                combo->setCurrentIndex(-1);  // the window's own handlers choose the first selection
-                built = combo;
-                break;
-            }
-            case ControlKind::ListBox: built = new MultiSelectListBox(container, raise); break;
-            case ControlKind::DriveBox: built = new VolumeBox(container, raise); break;
-            case ControlKind::DirectoryBox: built = new DirectoryTreeBox(container, raise); break;
-            case ControlKind::ReportList: built = new ReportTable(container, design.columns); break;
-            case ControlKind::GroupBox: built = new QGroupBox(toDisplay(design.caption), container); break;
-        }
+        QWidget* built = makeControl(design, container, [this, name](Event event) { raise(name, event); });
         built->setObjectName(toDisplay(design.name));
         const bool isCombo = design.kind == ControlKind::ComboBox || design.kind == ControlKind::DriveBox;
         built->setGeometry(design.left, design.top, design.width,
