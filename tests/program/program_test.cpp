@@ -126,34 +126,41 @@ TEST(Program, RenamesChosenFilesFromTheWindowsEndToEnd) {
                                                                   {"notes.txt", "notes.txt"}}));
 }
 
-TEST(Program, ExitDuringARenameWalkKeepsEveryFileUnderOneOfItsTwoNames) {
-    TempFolder folder;
+TEST(Program, EndingDuringARenameWalkKeepsEveryFileUnderOneOfItsTwoNames) {
     constexpr int files = 3000;
-    for (int i = 1; i <= files; ++i) folder.writeFile("f" + std::to_string(i) + ".bmp");
-    const std::string script = step(Main, "按钮1", "click") + step(FileSelect, "按钮3", "click") +
-                               step(FileSelect, "按钮1", "click") + step(Main, "标签1", "expect", "共选择 3000 个文件") +
-                               step(Main, "按钮3", "click") + step(AutoNumber, "按钮1", "click") +
-                               step(Main, "按钮2", "click") + step(Main, "按钮6", "click");
-    const Outcome outcome = runProgram(folder.path(), script);
-    ASSERT_EQ(outcome.exitCode, 0) << outcome.errors;
+    struct Case {
+        const char* behaviour;
+        std::string wayOut;
+    };
+    const Case cases[] = {{"pressing exit", step(Main, "按钮6", "click")}, {"closing the main window", step(Main, "", "close")}};
+    for (const Case& c : cases) {
+        TempFolder folder;
+        for (int i = 1; i <= files; ++i) folder.writeFile("f" + std::to_string(i) + ".bmp");
+        const std::string script = step(Main, "按钮1", "click") + step(FileSelect, "按钮3", "click") +
+                                   step(FileSelect, "按钮1", "click") + step(Main, "标签1", "expect", "共选择 3000 个文件") +
+                                   step(Main, "按钮3", "click") + step(AutoNumber, "按钮1", "click") +
+                                   step(Main, "按钮2", "click") + c.wayOut;
+        const Outcome outcome = runProgram(folder.path(), script);
+        ASSERT_EQ(outcome.exitCode, 0) << c.behaviour << "\n" << outcome.errors;
 
-    const auto onDisk = folder.files();
-    ASSERT_EQ(onDisk.size(), static_cast<std::size_t>(files));
-    int renamed = 0;
-    for (int i = 1; i <= files; ++i) {
-        const std::string original = "f" + std::to_string(i) + ".bmp";
-        char numbered[32];
-        std::snprintf(numbered, sizeof numbered, "A%s%d.bmp", i < 10 ? "00" : i < 100 ? "0" : "", i);
-        const bool atNewName = onDisk.count(numbered) && onDisk.at(numbered) == original;
-        const bool atOldName = onDisk.count(original) && onDisk.at(original) == original;
-        EXPECT_NE(atNewName, atOldName) << original;
-        // The walk goes in list order: every renamed file comes before every file left alone.
-        if (atNewName) {
-            EXPECT_EQ(++renamed, i) << original;
+        const auto onDisk = folder.files();
+        ASSERT_EQ(onDisk.size(), static_cast<std::size_t>(files)) << c.behaviour;
+        int renamed = 0;
+        for (int i = 1; i <= files; ++i) {
+            const std::string original = "f" + std::to_string(i) + ".bmp";
+            char numbered[32];
+            std::snprintf(numbered, sizeof numbered, "A%s%d.bmp", i < 10 ? "00" : i < 100 ? "0" : "", i);
+            const bool atNewName = onDisk.count(numbered) && onDisk.at(numbered) == original;
+            const bool atOldName = onDisk.count(original) && onDisk.at(original) == original;
+            EXPECT_NE(atNewName, atOldName) << c.behaviour << ": " << original;
+            // The walk goes in list order: every renamed file comes before every file left alone.
+            if (atNewName) {
+                EXPECT_EQ(++renamed, i) << c.behaviour << ": " << original;
+            }
         }
+        EXPECT_GT(renamed, 0) << c.behaviour;
+        EXPECT_LT(renamed, files) << c.behaviour << ": the walk was not ended under way";
     }
-    EXPECT_GT(renamed, 0);
-    EXPECT_LT(renamed, files);
 }
 
 }  // namespace

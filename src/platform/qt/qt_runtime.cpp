@@ -75,16 +75,20 @@ std::vector<QtWindow*> QtRuntime::openWindows() const {
     return open;
 }
 
-void QtRuntime::dispatch(QtWindow& window, const Handler& handler) {
-    const Handler running = handler;  // survives its window's closing while it runs
+void QtRuntime::dispatch(QtWindow& window, const std::vector<Handler>& handlers) {
     ++handlersRunning_;
-    running(window);
+    for (const Handler& handler : handlers) handler(window);
     if (--handlersRunning_ == 0) closedDuringHandler_.clear();
 }
 
 void QtRuntime::forget(QtWindow& window) {
     if (shuttingDown_) return;
-    if (&window == mainWindow_) mainWindow_ = nullptr;
+    if (&window == mainWindow_) {
+        // The event loop cannot return under a running handler, such as a rename walk, so
+        // closing the main window then ends the process at once, as its exit button does.
+        if (handlersRunning_ > 0) exit(0);
+        mainWindow_ = nullptr;
+    }
     auto found = std::find_if(windows_.begin(), windows_.end(), [&](const auto& w) { return w.get() == &window; });
     if (found == windows_.end()) return;
     std::unique_ptr<QtWindow> gone = std::move(*found);

@@ -29,8 +29,9 @@ public:
     // The open windows, oldest first.
     std::vector<QtWindow*> openWindows() const;
 
-    // For QtWindow: runs a handler, and lets go of a window whose widget is gone.
-    void dispatch(QtWindow& window, const Handler& handler);
+    // For QtWindow: runs the handlers of one event, and lets go of a window whose widget is
+    // gone. Windows closed while handlers run stay allocated until none runs.
+    void dispatch(QtWindow& window, const std::vector<Handler>& handlers);
     void forget(QtWindow& window);
 
 private:
@@ -39,7 +40,6 @@ private:
     QApplication& application_;
     posix::PosixFileSystem fileSystem_;
     std::vector<std::unique_ptr<QtWindow>> windows_;
-    // Windows closed while a handler runs stay allocated until no handler runs.
     std::vector<std::unique_ptr<QtWindow>> closedDuringHandler_;
     int handlersRunning_ = 0;
     QtWindow* mainWindow_ = nullptr;

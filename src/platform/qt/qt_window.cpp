@@ -202,9 +202,11 @@ void QtWindow::close() {
 
 void QtWindow::raise(const Text& control, Event event) {
     if (!ready_) return;
+    std::vector<Handler> bound;
     for (const HandlerBinding& binding : handlers_) {
-        if (binding.control == control && binding.event == event) runtime_.dispatch(*this, binding.handler);
+        if (binding.control == control && binding.event == event) bound.push_back(binding.handler);
     }
+    if (!bound.empty()) runtime_.dispatch(*this, bound);
 }
 
 }  // namespace platform::qt
