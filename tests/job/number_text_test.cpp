@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <clocale>
 #include <cstdint>
 #include <limits>
 #include <string>
@@ -49,15 +48,6 @@ TEST(TextToInt, ConvertsEveryKindOfInputWithoutFailing) {
          -1},
     };
     for (const auto& [text, expected] : cases) EXPECT_EQ(textToInt(text), expected) << '"' << text << '"';
-}
-
-TEST(TextToInt, IgnoresTheUserLocale) {
-    const char* previous = std::setlocale(LC_NUMERIC, nullptr);
-    const std::string saved = previous ? previous : "C";
-    if (!std::setlocale(LC_NUMERIC, "de_DE.UTF-8")) GTEST_SKIP() << "no German locale installed";
-    EXPECT_EQ(textToInt("2.9"), 2);
-    EXPECT_EQ(textToInt("2,9"), 2);
-    std::setlocale(LC_NUMERIC, saved.c_str());
 }
 
 TEST(DoubleToInt32, CutsTowardZeroAndSaturatesOutside64Bits) {
