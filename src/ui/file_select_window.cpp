@@ -38,8 +38,10 @@ void addPattern(Window& window) {
 void importChosenFiles(Ui& ui, Window& window) {
     const Text directory = window.directoryBox(DirectoryBox).path();
     const platform::ListBox& files = window.listBox(FileList);
+    const std::vector<std::size_t> selected = files.selectedIndices();
     TextList names;
-    for (std::size_t index : files.selectedIndices()) names.push_back(files.itemText(index));
+    names.reserve(selected.size());
+    for (std::size_t index : selected) names.push_back(files.itemText(index));
     job::importSelection(ui.job, directory, std::move(names));
     window.close();
 }

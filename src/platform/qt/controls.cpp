@@ -5,10 +5,8 @@
 #include <QFontMetrics>
 #include <QHeaderView>
 #include <QMouseEvent>
-#include <unistd.h>
 
 #include <algorithm>
-#include <cstdlib>
 
 #include "platform/qt/table_model.h"
 #include "platform/qt/text_conversion.h"
@@ -123,23 +121,17 @@ void MultiSelectListBox::selectAll() {
 }
 
 VolumeBox::VolumeBox(QWidget* parent, EventSink raise) : QComboBox(parent) {
-    char* start = ::getcwd(nullptr, 0);
-    const Text startVolume = volumeRootOf(start ? Text(start) : Text("/"));
-    std::free(start);
+    const Text startVolume = volumeRootOf(startDirectory());
     for (const Volume& volume : recognisableVolumes()) {
-        const QByteArray root(volume.rootPath.data(), static_cast<qsizetype>(volume.rootPath.size()));
         const QString shown = volume.name == volume.rootPath ? toDisplay(volume.rootPath)
                                                             : toDisplay(volume.rootPath) + "  (" + toDisplay(volume.name) + ")";
-        QComboBox::addItem(shown, root);
+        QComboBox::addItem(shown, toBytes(volume.rootPath));
         if (volume.rootPath == startVolume) setCurrentIndex(count() - 1);
     }
     connect(this, &QComboBox::currentIndexChanged, this, [raise = std::move(raise)](int) { raise(Event::DriveChanged); });
 }
 
-Text VolumeBox::drive() const {
-    const QByteArray root = currentData().toByteArray();
-    return Text(root.constData(), static_cast<std::size_t>(root.size()));
-}
+Text VolumeBox::drive() const { return fromBytes(currentData().toByteArray()); }
 
 ReportTable::ReportTable(QWidget* parent, std::vector<ColumnDesign> columns)
     : QTableView(parent), columns_(std::move(columns)) {

@@ -2,11 +2,9 @@
 
 #include <dirent.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <QHeaderView>
 #include <algorithm>
-#include <cstdlib>
 
 #include "platform/posix/name_matching.h"
 #include "platform/qt/text_conversion.h"
@@ -18,10 +16,7 @@ namespace {
 constexpr int PathRole = Qt::UserRole + 1;
 constexpr int LoadedRole = Qt::UserRole + 2;
 
-Text pathOf(const QStandardItem* item) {
-    const QByteArray bytes = item->data(PathRole).toByteArray();
-    return Text(bytes.constData(), static_cast<std::size_t>(bytes.size()));
-}
+Text pathOf(const QStandardItem* item) { return fromBytes(item->data(PathRole).toByteArray()); }
 
 Text joined(const Text& directory, const Text& name) {
     return directory.back() == PathSeparator ? directory + name : directory + PathSeparator + name;
@@ -30,7 +25,7 @@ Text joined(const Text& directory, const Text& name) {
 QStandardItem* makeItem(const Text& path, const QString& shown) {
     auto* item = new QStandardItem(shown);
     item->setEditable(false);
-    item->setData(QByteArray(path.data(), static_cast<qsizetype>(path.size())), PathRole);
+    item->setData(toBytes(path), PathRole);
     item->appendRow(new QStandardItem());  // placeholder: shows the expander until read
     return item;
 }
@@ -65,9 +60,7 @@ DirectoryTreeBox::DirectoryTreeBox(QWidget* parent, EventSink raise) : QTreeView
     setUniformRowHeights(true);
     connect(this, &QTreeView::expanded, this, [this](const QModelIndex& index) { loadChildren(model_.itemFromIndex(index)); });
     connect(this, &QTreeView::doubleClicked, this, [this](const QModelIndex&) { raise_(Event::DoubleClicked); });
-    char* start = ::getcwd(nullptr, 0);
-    setPath(start ? Text(start) : Text("/"));
-    std::free(start);
+    setPath(startDirectory());
 }
 
 void DirectoryTreeBox::setPath(const Text& requested) {

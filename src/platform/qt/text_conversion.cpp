@@ -18,9 +18,10 @@ QString toDisplay(std::string_view bytes) {
     return shown;
 }
 
-Text toText(const QString& typed) {
-    const QByteArray bytes = typed.toUtf8();
-    return Text(bytes.constData(), static_cast<std::size_t>(bytes.size()));
-}
+Text toText(const QString& typed) { return fromBytes(typed.toUtf8()); }
+
+QByteArray toBytes(const Text& text) { return QByteArray(text.data(), static_cast<qsizetype>(text.size())); }
+
+Text fromBytes(const QByteArray& bytes) { return Text(bytes.constData(), static_cast<std::size_t>(bytes.size())); }
 
 }  // namespace platform::qt

@@ -14,4 +14,8 @@ QString toDisplay(std::string_view bytes);
 // What the user typed, as UTF-8 bytes.
 Text toText(const QString& typed);
 
+// Exact bytes kept in a Qt item or variant, and back.
+QByteArray toBytes(const Text& text);
+Text fromBytes(const QByteArray& bytes);
+
 }  // namespace platform::qt

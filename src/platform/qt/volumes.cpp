@@ -1,20 +1,21 @@
 #include "platform/qt/volumes.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <QDir>
 #include <QFile>
 #include <QStorageInfo>
 #include <algorithm>
+#include <cstdlib>
 #include <string_view>
+
+#include "platform/qt/text_conversion.h"
 
 namespace platform::qt {
 namespace {
 
-Text bytesOf(const QString& path) {
-    const QByteArray encoded = QFile::encodeName(path);
-    return Text(encoded.constData(), static_cast<std::size_t>(encoded.size()));
-}
+Text bytesOf(const QString& path) { return fromBytes(QFile::encodeName(path)); }
 
 bool isPseudoFileSystem(const QByteArray& type) {
     static const char* const pseudo[] = {"proc",     "sysfs",     "devtmpfs",  "devpts",     "tmpfs",   "cgroup",
@@ -62,6 +63,13 @@ Text volumeRootOf(const Text& path) {
         root = parent;
     }
     return root;
+}
+
+Text startDirectory() {
+    char* start = ::getcwd(nullptr, 0);
+    const Text directory = start ? Text(start) : Text("/");
+    std::free(start);
+    return directory;
 }
 
 bool isDirectory(const Text& path) {

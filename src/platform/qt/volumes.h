@@ -20,4 +20,7 @@ Text volumeRootOf(const Text& path);
 
 bool isDirectory(const Text& path);
 
+// The directory the program was started from; the root when it cannot be read.
+Text startDirectory();
+
 }  // namespace platform::qt
