@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Quorvel developers
+
 #pragma once
 
 // The same work as Quorvel's steps, written plainly with system calls and the standard

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Quorvel developers
+
 // Measures Quorvel against bare loops doing the same work, in one run, and compares the two
 // by their ratio (plus how each step grows from 10k to 100k files): first the renaming
 // engine alone, then the same work through the real Qt binding with the windows shown.

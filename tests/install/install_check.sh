@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
+# Copyright (C) 2026 The Quorvel developers
 # Installs the build into a temporary prefix and validates what a desktop sees of it.
 set -euo pipefail
 build=$1

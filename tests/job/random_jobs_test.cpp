@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Quorvel developers
+
 // Many random jobs on a real folder, with handlers firing between files, must never lose,
 // duplicate or alter a file, and every row must report what really happened to its file.
 #include <gtest/gtest.h>

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Quorvel developers
+
 // Drives the real program from inside, as a user would, for the tests that run it whole.
 // Qt loads this generic plugin when QT_QPA_GENERIC_PLUGINS names it; the steps come from
 // QUORVEL_DRIVE, one per line: window title | control name | action | argument.

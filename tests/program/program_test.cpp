@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Quorvel developers
+
 // The real program in a subprocess, driven through its windows by the driver plugin.
 #include <gtest/gtest.h>
 #include <poll.h>

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Quorvel developers
+
 // The pictures the README shows, made by the test run at scale factor 1 and 2.
 #include <sys/stat.h>
 
