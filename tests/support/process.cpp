@@ -1,0 +1,117 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Quorvel developers
+
+#include "support/process.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <filesystem>
+#include <sstream>
+#include <stdexcept>
+#include <system_error>
+#include <thread>
+
+namespace test_support {
+
+std::string findProgram(const std::string& name) {
+    const char* path = std::getenv("PATH");
+    std::string folders = path ? path : "";
+    // Root's tools live in the sbin folders, which a user's PATH often leaves out.
+    folders += ":/usr/local/sbin:/usr/sbin:/sbin:/usr/local/bin:/usr/bin:/bin";
+    std::istringstream list(folders);
+    for (std::string folder; std::getline(list, folder, ':');) {
+        if (folder.empty() || folder[0] != '/') continue;
+        const std::string candidate = folder + "/" + name;
+        struct stat info {};
+        if (::stat(candidate.c_str(), &info) == 0 && S_ISREG(info.st_mode) && ::access(candidate.c_str(), X_OK) == 0) {
+            return candidate;
+        }
+    }
+    return {};
+}
+
+pid_t spawn(const Arguments& arguments, const SpawnOptions& options) {
+    const std::string program = arguments.at(0).find('/') == std::string::npos ? findProgram(arguments[0]) : arguments[0];
+    if (program.empty()) throw std::runtime_error("no program " + arguments[0]);
+    std::vector<char*> argv;
+    for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
+    argv.push_back(nullptr);
+
+    const pid_t pid = ::fork();
+    if (pid < 0) throw std::system_error(errno, std::generic_category(), "fork");
+    if (pid == 0) {
+        // Only async-signal-safe calls between fork and exec.
+        const int null = ::open("/dev/null", O_RDWR);
+        const int input = options.input >= 0 ? options.input : null;
+        const int output = options.output >= 0 ? options.output : null;
+        if (::dup2(input, 0) < 0 || ::dup2(output, 1) < 0 || ::dup2(output, 2) < 0) ::_exit(126);
+        ::close_range(3, ~0U, 0);
+        if (options.ownSession) ::setsid();
+        ::execv(program.c_str(), argv.data());
+        ::_exit(127);
+    }
+    return pid;
+}
+
+int waitFor(pid_t pid, std::chrono::milliseconds timeout) {
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    for (;;) {
+        int status = 0;
+        const pid_t done = ::waitpid(pid, &status, WNOHANG);
+        if (done == pid) return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        if (done < 0 && errno != EINTR) return -1;
+        if (std::chrono::steady_clock::now() >= deadline) return -2;
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+}
+
+void killAndReap(pid_t pid) {
+    if (pid <= 0) return;
+    ::kill(pid, SIGKILL);
+    int status = 0;
+    while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    }
+}
+
+CommandResult runCommand(const Arguments& arguments, std::chrono::seconds timeout) {
+    CommandResult result;
+    std::string name = (std::filesystem::temp_directory_path() / "quorvel-command-XXXXXX").string();
+    const int output = ::mkostemp(name.data(), O_CLOEXEC);
+    if (output < 0) throw std::system_error(errno, std::generic_category(), "output file");
+    ::unlink(name.c_str());
+    try {
+        const pid_t pid = spawn(arguments, {.output = output});
+        result.exitCode = waitFor(pid, timeout);
+        if (result.exitCode == -2) {
+            killAndReap(pid);
+            result.exitCode = -1;
+            result.output = "(did not finish in time) ";
+        }
+    } catch (...) {
+        ::close(output);
+        throw;
+    }
+    char buffer[4096];
+    ssize_t got = 0;
+    for (off_t offset = 0; (got = ::pread(output, buffer, sizeof buffer, offset)) > 0; offset += got) {
+        result.output.append(buffer, static_cast<std::size_t>(got));
+    }
+    ::close(output);
+    return result;
+}
+
+void mustRun(const Arguments& arguments) {
+    const CommandResult result = runCommand(arguments);
+    if (result.exitCode == 0) return;
+    std::string command;
+    for (const std::string& argument : arguments) command += argument + " ";
+    throw std::runtime_error(command + "exited with " + std::to_string(result.exitCode) + ": " + result.output);
+}
+
+}  // namespace test_support

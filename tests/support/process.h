@@ -1,0 +1,47 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Quorvel developers
+
+#pragma once
+
+#include <sys/types.h>
+
+#include <chrono>
+#include <string>
+#include <vector>
+
+namespace test_support {
+
+using Arguments = std::vector<std::string>;
+
+// The absolute path of a program on PATH or in the system folders; empty when it is missing.
+std::string findProgram(const std::string& name);
+
+struct CommandResult {
+    int exitCode = -1;  // -1 when it was killed or did not finish in time
+    std::string output;  // standard output and standard error together
+};
+
+// Runs a program to its end. Its output goes to an unnamed file rather than a pipe, because a
+// program that leaves a daemon behind (every FUSE driver) would keep a pipe open for ever.
+CommandResult runCommand(const Arguments& arguments, std::chrono::seconds timeout = std::chrono::seconds(60));
+
+// Runs a program and throws, with its output, when it does not exit with 0.
+void mustRun(const Arguments& arguments);
+
+struct SpawnOptions {
+    int input = -1;  // -1: /dev/null
+    int output = -1;
+    bool ownSession = false;  // outlives a kill of this process's group
+};
+
+// Starts a program and returns at once with its process id; throws when it cannot start.
+pid_t spawn(const Arguments& arguments, const SpawnOptions& options = {});
+
+// Waits at most timeout for the process to end; gives its exit code, -1 when a signal ended it,
+// -2 when it is still running.
+int waitFor(pid_t pid, std::chrono::milliseconds timeout);
+
+// SIGKILL, then reaps the process.
+void killAndReap(pid_t pid);
+
+}  // namespace test_support

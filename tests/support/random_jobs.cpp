@@ -1,0 +1,196 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Quorvel developers
+
+#include "support/random_jobs.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <random>
+#include <set>
+
+#include "job/numbering.h"
+#include "job/rename_walk.h"
+#include "job/selection_import.h"
+#include "job/status_texts.h"
+#include "platform/posix/posix_file_system.h"
+#include "support/entries.h"
+#include "support/temp_folder.h"
+
+namespace test_support {
+namespace {
+
+using job::RenameJob;
+using platform::Text;
+using platform::TextList;
+using Names = std::vector<std::string>;
+
+bool holds(const Names& names, const std::string& name) { return std::binary_search(names.begin(), names.end(), name); }
+
+// The real file system, checking each rename against the folder's listing before and after:
+// a name that a person would not find, or a file under a name nobody asked for, shows there.
+class CheckedFileSystem final : public platform::FileSystem {
+public:
+    std::vector<bool> flags;
+    int renamedCount = 0;
+    int refusedCount = 0;
+
+    bool rename(const Text& oldPath, const Text& newPath) override {
+        const std::size_t slash = oldPath.rfind('/');
+        const std::string directory = oldPath.substr(0, slash);
+        const std::string oldName = oldPath.substr(slash + 1);
+        const std::string newName = newPath.substr(newPath.rfind('/') + 1);
+        const Names before = entryNames(directory);
+        const auto content = holds(before, oldName) ? contentOf(oldPath) : std::nullopt;
+
+        const bool renamed = real_.rename(oldPath, newPath);
+        flags.push_back(renamed);
+        ++(renamed ? renamedCount : refusedCount);
+
+        const Names after = entryNames(directory);
+        if (renamed) {
+            EXPECT_TRUE(content.has_value()) << "renamed a file that was not there: " << oldPath;
+            EXPECT_TRUE(newName == oldName || !holds(before, newName)) << "replaced " << newPath;
+            Names expected = before;
+            std::erase(expected, oldName);
+            expected.push_back(newName);
+            std::sort(expected.begin(), expected.end());
+            EXPECT_EQ(after, expected) << oldPath << " -> " << newPath;
+            EXPECT_EQ(contentOf(newPath), content) << newPath;
+        } else {
+            EXPECT_EQ(after, before) << "a refused rename changed the folder: " << oldPath << " -> " << newPath;
+            if (content) {
+                EXPECT_EQ(contentOf(oldPath), content) << oldPath;
+            }
+        }
+        return renamed;
+    }
+    Text findFirst(const Text& pattern, platform::FindState& state) override { return real_.findFirst(pattern, state); }
+
+private:
+    platform::posix::PosixFileSystem real_;
+};
+
+class RandomJobs {
+public:
+    RandomJobs(const std::string& root, unsigned seed) : folder_(root, "random-jobs-"), random_(seed) {}
+
+    const CheckedFileSystem& fileSystem() const { return fileSystem_; }
+
+    void fillFolder() {
+        const int count = pick(1, 24);
+        for (int i = 0; i < count; ++i) {
+            // A name that exists in another spelling, or that the volume refuses, is left out.
+            createFile(folder_.pathOf(randomName()), "content " + std::to_string(nextContent_++));
+        }
+        contents_ = contentSet();
+    }
+
+    void runOneJob() {
+        importRandomSelection();
+        if (chance(0.8)) numberWithRandomRule();
+        disturbed_ = false;
+        fileSystem_.flags.clear();
+        const std::size_t count = job_.SelectedNames.size();
+        job::renameAll(job_, fileSystem_, count, [&] { maybeDisturb(0); });
+
+        EXPECT_EQ(job_.StatusLine.text(), job::RenameFinished);
+        EXPECT_EQ(contentSet(), contents_) << "a file was lost, changed or added";
+        if (!disturbed_) {
+            ASSERT_EQ(fileSystem_.flags.size(), count);
+            for (std::size_t i = 0; i < count; ++i) {
+                EXPECT_EQ(job_.RenameTable.cell(i, job::ColResult),
+                          fileSystem_.flags[i] ? job::RenameSucceeded : job::RenameFailed);
+            }
+        }
+    }
+
+private:
+    TempFolder folder_;
+    CheckedFileSystem fileSystem_;
+    RenameJob job_;
+    std::mt19937 random_;
+    std::multiset<std::string> contents_;
+    int nextContent_ = 0;
+    bool disturbed_ = false;
+
+    int pick(int lowest, int highest) { return std::uniform_int_distribution<int>(lowest, highest)(random_); }
+    bool chance(double p) { return std::bernoulli_distribution(p)(random_); }
+    template <typename T, std::size_t N>
+    const T& oneOf(const T (&choices)[N]) { return choices[pick(0, N - 1)]; }
+
+    Text randomName() {
+        static const char* const stems[] = {"a", "B", "A1", "A001", "img_", "\xb2\xe2", "图", ".", "x.y", "A0"};
+        static const char* const extensions[] = {".jpg", ".JPG", ".png", "", ".", ".tar.gz"};
+        Text name = oneOf(stems);
+        for (int i = pick(0, 3); i > 0; --i) name += static_cast<char>('0' + pick(0, 9));
+        name += oneOf(extensions);
+        return name == "." || name == ".." ? "dot" : name;
+    }
+
+    // Every entry must be a regular file with its content: an extra entry (a placeholder, a
+    // temporary name) shows as a surplus, a missing or emptied file as a shortfall.
+    std::multiset<std::string> contentSet() const {
+        std::multiset<std::string> result;
+        for (const std::string& name : entryNames(folder_.path())) {
+            result.insert(contentOf(folder_.pathOf(name)).value_or("(not a regular file: " + name + ")"));
+        }
+        return result;
+    }
+
+    void importRandomSelection() {
+        TextList names;
+        for (const std::string& name : entryNames(folder_.path())) {
+            if (chance(0.7)) names.push_back(name);
+        }
+        if (chance(0.1)) names.push_back("missing.jpg");
+        std::shuffle(names.begin(), names.end(), random_);
+        job::importSelection(job_, folder_.path(), std::move(names));
+    }
+
+    void numberWithRandomRule() {
+        static const char* const prefixes[] = {"A", "", "img_", "\xb2\xe2", "B", "a"};
+        static const char* const starts[] = {"001", "1", "5", "", "2.9", "00001", "0"};
+        static const char* const increments[] = {"1", "0", "2", "-1", "abc"};
+        job_.NumberingRule = {oneOf(prefixes), oneOf(starts), oneOf(increments)};
+        if (job_.RenameTable.rowCount() > 1) job::applyNumbering(job_);
+    }
+
+    void maybeDisturb(int depth) {
+        if (!chance(0.08)) return;
+        disturbed_ = true;
+        switch (pick(0, 4)) {
+            case 0:
+                if (job_.RenameTable.rowCount() > 1) job_.RenameTable.deleteAllRows();
+                break;
+            case 1: job::clearSelectedNames(job_); break;
+            case 2: numberWithRandomRule(); break;
+            case 3: importRandomSelection(); break;
+            case 4:
+                if (depth == 0) {
+                    job::renameAll(job_, fileSystem_, job_.SelectedNames.size(), [&] { maybeDisturb(1); });
+                }
+                break;
+        }
+    }
+};
+
+}  // namespace
+
+RandomJobsTally runRandomJobs(const std::string& root, unsigned seeds, int rounds) {
+    RandomJobsTally tally;
+    for (unsigned seed = 1; seed <= seeds; ++seed) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        RandomJobs jobs(root, seed);
+        jobs.fillFolder();
+        for (int round = 0; round < rounds; ++round) {
+            jobs.runOneJob();
+            if (::testing::Test::HasFailure()) return tally;
+        }
+        tally.renamed += jobs.fileSystem().renamedCount;
+        tally.refused += jobs.fileSystem().refusedCount;
+    }
+    return tally;
+}
+
+}  // namespace test_support

@@ -1,0 +1,227 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Quorvel developers
+
+#include "support/volume.h"
+
+#include <fcntl.h>
+#include <pwd.h>
+#include <sys/mount.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+#include <system_error>
+#include <thread>
+
+#include "support/mount_guard.h"
+#include "support/process.h"
+#include "support/ssh_server.h"
+
+namespace test_support {
+namespace {
+
+struct Recipe {
+    VolumeKind kind;
+    const char* name;
+    const char* kernelFileSystem;
+    bool onLoopDevice;
+    bool throughFuse;
+    std::vector<std::string> tools;
+};
+
+const std::vector<Recipe>& recipes() {
+    static const std::vector<Recipe> all = {
+        {VolumeKind::Ext4, "ext4", "ext4", true, false, {"mkfs.ext4", "mount"}},
+        {VolumeKind::Btrfs, "btrfs", "btrfs", true, false, {"mkfs.btrfs", "mount"}},
+        {VolumeKind::Xfs, "xfs", "xfs", true, false, {"mkfs.xfs", "mount"}},
+        {VolumeKind::Tmpfs, "tmpfs", "tmpfs", false, false, {"mount"}},
+        {VolumeKind::Fat32, "fat32", "fuse", false, true, {"mkfs.vfat", "fusefat"}},
+        // exfat-fuse run by root insists on a block device.
+        {VolumeKind::Exfat, "exfat", "fuseblk", true, true, {"mkfs.exfat", "losetup", "mount.exfat-fuse"}},
+        {VolumeKind::Ntfs, "ntfs", "fuse", false, true, {"mkntfs", "ntfs-3g"}},
+        {VolumeKind::Sshfs, "sshfs", "fuse", false, true, {"sshfs", "sshd", "ssh-keygen"}},
+        {VolumeKind::VfatStandIn, "vfat_standin", "fuse", false, true, {}},
+    };
+    return all;
+}
+
+const Recipe& recipeOf(VolumeKind kind) {
+    for (const Recipe& recipe : recipes()) {
+        if (recipe.kind == kind) return recipe;
+    }
+    throw std::logic_error("unknown volume kind");
+}
+
+bool kernelHas(const std::string& fileSystem) {
+    std::ifstream list("/proc/filesystems");
+    for (std::string line; std::getline(list, line);) {
+        if (line.size() > fileSystem.size() && line.ends_with("\t" + fileSystem)) return true;
+    }
+    return false;
+}
+
+std::string standInProgram() {
+#ifdef QUORVEL_VFAT_STANDIN
+    return QUORVEL_VFAT_STANDIN;
+#else
+    return {};
+#endif
+}
+
+std::string temporaryDirectory() { return std::filesystem::temp_directory_path().string(); }
+
+void makeFolder(const std::string& path) {
+    if (::mkdir(path.c_str(), 0755) != 0) throw std::system_error(errno, std::generic_category(), "mkdir " + path);
+}
+
+std::string currentUser() {
+    const passwd* user = ::getpwuid(::geteuid());
+    if (!user) throw std::runtime_error("no name for the current user");
+    return user->pw_name;
+}
+
+}  // namespace
+
+std::string_view volumeName(VolumeKind kind) { return recipeOf(kind).name; }
+
+std::vector<VolumeKind> everyVolume() {
+    std::vector<VolumeKind> kinds;
+    for (const Recipe& recipe : recipes()) kinds.push_back(recipe.kind);
+    return kinds;
+}
+
+void PrintTo(VolumeKind kind, std::ostream* out) { *out << volumeName(kind); }
+
+std::string whyCannotMount(VolumeKind kind) {
+    const Recipe& recipe = recipeOf(kind);
+    if (::geteuid() != 0) return "mounting needs root";
+    if (recipe.onLoopDevice && ::access("/dev/loop-control", R_OK | W_OK) != 0) return "no loop device";
+    if (recipe.throughFuse) {
+        const int fuse = ::open("/dev/fuse", O_RDWR | O_CLOEXEC);
+        if (fuse < 0) return "no /dev/fuse";
+        ::close(fuse);
+    }
+    for (const std::string& tool : recipe.tools) {
+        if (findProgram(tool).empty()) return tool + " is not installed";
+    }
+    if (kind == VolumeKind::VfatStandIn && (standInProgram().empty() || ::access(standInProgram().c_str(), X_OK) != 0)) {
+        return "the vfat stand-in is not built";
+    }
+    if (!kernelHas(recipe.kernelFileSystem)) {
+        runCommand({"modprobe", "-q", recipe.kernelFileSystem});
+        if (!kernelHas(recipe.kernelFileSystem)) return std::string("the kernel has no ") + recipe.kernelFileSystem;
+    }
+    return {};
+}
+
+Volume::Volume(VolumeKind kind)
+    : kind_(kind), folder_(temporaryDirectory(), "quorvel-" + std::string(volumeName(kind)) + "-") {
+    const std::string whyNot = whyCannotMount(kind);
+    if (!whyNot.empty()) throw std::runtime_error("cannot mount " + std::string(name()) + ": " + whyNot);
+    guard_ = std::make_unique<MountGuard>();
+    guard_->removeOnDeath(folder_.path());
+    mountPoint_ = folder_.pathOf("mnt");
+    makeFolder(mountPoint_);
+    // A constructor that throws gets no destructor call: undo here what was mounted.
+    try {
+        switch (kind) {
+            case VolumeKind::Ext4: mountLoopImage({"mkfs.ext4", "-q", "-F"}, 64); break;
+            case VolumeKind::Btrfs: mountLoopImage({"mkfs.btrfs", "-q", "-f"}, 128); break;
+            case VolumeKind::Xfs: mountLoopImage({"mkfs.xfs", "-q", "-f"}, 300); break;
+            case VolumeKind::Tmpfs:
+                mountWith({"mount", "-t", "tmpfs", "-o", "size=64m,mode=0755", "quorvel-test", mountPoint_});
+                break;
+            case VolumeKind::Fat32: {
+                const std::string image = makeImage({"mkfs.vfat", "-F", "32"}, 64);
+                // Without rw+ fusefat mounts read-only.
+                mountWith({"fusefat", "-o", "rw+", image, mountPoint_});
+                break;
+            }
+            case VolumeKind::Exfat: mountOnLoopDevice(makeImage({"mkfs.exfat"}, 64)); break;
+            case VolumeKind::Ntfs: mountWith({"ntfs-3g", makeImage({"mkntfs", "-q", "-F", "-Q"}, 64), mountPoint_}); break;
+            case VolumeKind::Sshfs: {
+                const std::string remote = folder_.pathOf("remote");
+                const std::string keys = folder_.pathOf("ssh");
+                makeFolder(remote);
+                makeFolder(keys);
+                sshServer_ = std::make_unique<SshServer>(keys);
+                guard_->killOnDeath(sshServer_->pid());
+                mountWith({"sshfs", "-o", "IdentityFile=" + sshServer_->userKey(), "-o", "StrictHostKeyChecking=no",
+                           "-o", "UserKnownHostsFile=/dev/null", "-o", "BatchMode=yes", "-o", "LogLevel=ERROR",
+                           "-p", std::to_string(sshServer_->port()), currentUser() + "@127.0.0.1:" + remote,
+                           mountPoint_});
+                break;
+            }
+            case VolumeKind::VfatStandIn: {
+                const std::string backing = folder_.pathOf("backing");
+                makeFolder(backing);
+                mountWith({standInProgram(), backing, mountPoint_});
+                break;
+            }
+        }
+        root_ = mountPoint_ + "/work";
+        makeFolder(root_);
+    } catch (...) {
+        unmount();
+        throw;
+    }
+}
+
+Volume::~Volume() { unmount(); }
+
+// A sparse file, so that only what the file system writes takes room, formatted by mkfs.
+std::string Volume::makeImage(std::vector<std::string> mkfs, long long mebibytes) const {
+    const std::string image = folder_.pathOf("volume.img");
+    std::ofstream(image, std::ios::binary).close();
+    std::error_code error;
+    std::filesystem::resize_file(image, static_cast<std::uintmax_t>(mebibytes) << 20, error);
+    if (error) throw std::system_error(error, "image " + image);
+    mkfs.push_back(image);
+    mustRun(mkfs);
+    return image;
+}
+
+void Volume::mountLoopImage(const std::vector<std::string>& mkfs, long long mebibytes) {
+    mountWith({"mount", "-o", "loop", makeImage(mkfs, mebibytes), mountPoint_});
+}
+
+void Volume::mountWith(const std::vector<std::string>& command) {
+    guard_->unmountOnDeath(mountPoint_);
+    mustRun(command);
+    mounted_ = true;
+}
+
+void Volume::mountOnLoopDevice(const std::string& image) {
+    CommandResult attached = runCommand({"losetup", "--find", "--show", image});
+    if (attached.exitCode != 0) throw std::runtime_error("losetup: " + attached.output);
+    const std::string device = attached.output.substr(0, attached.output.find('\n'));
+    try {
+        mountWith({"mount.exfat-fuse", device, mountPoint_});
+    } catch (...) {
+        runCommand({"losetup", "-d", device});
+        throw;
+    }
+    // Detached while in use, the device goes away by itself once the driver closes it.
+    runCommand({"losetup", "-d", device});
+}
+
+void Volume::unmount() {
+    if (!mounted_) return;
+    // A FUSE driver can stay busy for a moment after the last file closes.
+    for (int attempt = 0; attempt < 25; ++attempt) {
+        if (::umount2(mountPoint_.c_str(), 0) == 0 || errno == EINVAL || errno == ENOENT) {
+            mounted_ = false;
+            return;
+        }
+        if (errno != EBUSY) break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    if (::umount2(mountPoint_.c_str(), MNT_DETACH) == 0) mounted_ = false;
+}
+
+}  // namespace test_support

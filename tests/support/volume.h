@@ -1,0 +1,66 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Quorvel developers
+
+#pragma once
+
+#include <memory>
+#include <ostream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "support/temp_folder.h"
+
+namespace test_support {
+
+class MountGuard;
+class SshServer;
+
+enum class VolumeKind { Ext4, Btrfs, Xfs, Tmpfs, Fat32, Exfat, Ntfs, Sshfs, VfatStandIn };
+
+// "ext4", "btrfs", "xfs", "tmpfs", "fat32", "exfat", "ntfs", "sshfs", "vfat_standin".
+std::string_view volumeName(VolumeKind kind);
+std::vector<VolumeKind> everyVolume();
+// gtest prints a volume by its name.
+void PrintTo(VolumeKind kind, std::ostream* out);
+
+// Why this machine cannot mount that kind of volume at all (not root, no loop device, no
+// /dev/fuse, a tool or a kernel file system missing); empty when it can.
+std::string whyCannotMount(VolumeKind kind);
+
+// A fresh file system mounted in a temporary folder of its own: a loop image, a tmpfs, or a
+// FUSE driver on an image, a folder or a local sshd. The destructor unmounts it (lazily when
+// it stays busy), stops what it started and removes the folder; a MountGuard does the same
+// if this process dies first.
+class Volume {
+public:
+    // Throws, with the failing tool's output, when the volume does not mount although
+    // whyCannotMount gives no reason.
+    explicit Volume(VolumeKind kind);
+    ~Volume();
+    Volume(const Volume&) = delete;
+    Volume& operator=(const Volume&) = delete;
+
+    VolumeKind kind() const { return kind_; }
+    std::string_view name() const { return volumeName(kind_); }
+    // An empty folder on the volume to work in (the volume's root may hold lost+found).
+    const std::string& root() const { return root_; }
+    const std::string& mountPoint() const { return mountPoint_; }
+
+private:
+    VolumeKind kind_;
+    TempFolder folder_;
+    std::unique_ptr<MountGuard> guard_;
+    std::unique_ptr<SshServer> sshServer_;
+    std::string mountPoint_;
+    std::string root_;
+    bool mounted_ = false;
+
+    std::string makeImage(std::vector<std::string> mkfs, long long mebibytes) const;
+    void mountLoopImage(const std::vector<std::string>& mkfs, long long mebibytes);
+    void mountWith(const std::vector<std::string>& command);
+    void mountOnLoopDevice(const std::string& image);
+    void unmount();
+};
+
+}  // namespace test_support

@@ -1,0 +1,174 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Quorvel developers
+
+// The rename walk through the real engine on each kind of volume that users rename on.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <map>
+#include <optional>
+
+#include "job/rename_walk.h"
+#include "job/selection_import.h"
+#include "job/status_texts.h"
+#include "on_volume.h"
+#include "platform/posix/posix_file_system.h"
+#include "support/entries.h"
+
+namespace volumes {
+namespace {
+
+using test_support::contentOf;
+using test_support::entryNames;
+using Entries = std::map<std::string, std::string>;
+
+struct Rename {
+    std::string from;
+    std::string toBase;  // the new base name; the walk appends the old name's extension
+};
+
+// What a person sees in a folder: each entry's name, with a file's content or a folder's entries.
+Entries entriesOf(const std::string& directory) {
+    Entries entries;
+    for (const std::string& name : entryNames(directory)) {
+        const std::string path = directory + "/" + name;
+        if (const auto content = contentOf(path)) {
+            entries[name] = *content;
+        } else {
+            std::string inside = "folder:";
+            for (const std::string& inner : entryNames(path)) inside += " " + inner;
+            entries[name] = inside;
+        }
+    }
+    return entries;
+}
+
+class VolumeRename : public OnVolume {
+protected:
+    std::string pathOf(const std::string& name) const { return folder->pathOf(name); }
+    void makeFile(const std::string& name, const std::string& content) {
+        ASSERT_TRUE(test_support::createFile(pathOf(name), content)) << name;
+    }
+    void makeFolder(const std::string& name, const std::string& inner = {}) {
+        ASSERT_EQ(::mkdir(pathOf(name).c_str(), 0755), 0) << name;
+        if (!inner.empty()) {
+            ASSERT_TRUE(test_support::createFile(pathOf(name) + "/" + inner, inner));
+        }
+    }
+    bool exists(const std::string& name) const {
+        struct stat info {};
+        return ::lstat(pathOf(name).c_str(), &info) == 0;
+    }
+
+    // One walk of the real engine over the renames in directory, in order; gives each row's result.
+    std::vector<std::string> walk(const std::vector<Rename>& renames) { return walkIn(folder->path(), renames); }
+    std::vector<std::string> walkIn(const std::string& directory, const std::vector<Rename>& renames) {
+        job::RenameJob job;
+        job::TextList names;
+        for (const Rename& rename : renames) names.push_back(rename.from);
+        job::importSelection(job, directory, names);
+        for (std::size_t i = 0; i < renames.size(); ++i) job.NewNames[i] = renames[i].toBase;
+        platform::posix::PosixFileSystem fileSystem;
+        job::renameAll(job, fileSystem, renames.size(), [] {});
+        EXPECT_EQ(job.StatusLine.text(), job::RenameFinished);
+        std::vector<std::string> results;
+        for (std::size_t i = 0; i < renames.size(); ++i) results.push_back(job.RenameTable.cell(i, job::ColResult));
+        return results;
+    }
+};
+
+const std::string Succeeded(job::RenameSucceeded);
+const std::string Failed(job::RenameFailed);
+
+TEST_P(VolumeRename, ChangesOnlyTheCaseOfFilesAndFolders) {
+    makeFile("a001.txt", "first");
+    makeFile("a002.txt", "second");
+    makeFolder("album", "in.jpg");
+    EXPECT_EQ(walk({{"a001.txt", "A001"}, {"a002.txt", "A002"}, {"album", "ALBUM"}}),
+              (std::vector{Succeeded, Succeeded, Succeeded}));
+    EXPECT_EQ(entriesOf(folder->path()),
+              (Entries{{"A001.txt", "first"}, {"A002.txt", "second"}, {"ALBUM", "folder: in.jpg"}}));
+}
+
+TEST_P(VolumeRename, NeverReplacesAnExistingEntry) {
+    makeFile("taken.txt", "precious");
+    makeFile("note", "kept");
+    makeFolder("shelf.txt");
+    makeFolder("empty");
+    makeFolder("full", "in.jpg");
+    makeFile("b.txt", "b");
+    makeFile("c.txt", "c");
+    makeFile("d.txt", "d");
+    // Where lookups ignore case, "TAKEN.txt" is taken.txt: another file's other spelling.
+    const bool ignoresCase = exists("TAKEN.txt");
+    Entries expected = entriesOf(folder->path());
+    if (!ignoresCase) {
+        expected.erase("d.txt");
+        expected["TAKEN.txt"] = "d";
+    }
+    EXPECT_EQ(walk({
+                  {"b.txt", "taken"},  // a file onto a file
+                  {"c.txt", "shelf"},  // a file onto an empty folder
+                  {"full", "empty"},   // a folder onto an empty folder, which rename(2) would replace
+                  {"full", "note"},    // a folder onto a file
+                  {"d.txt", "TAKEN"},  // a file onto another file's other spelling
+              }),
+              (std::vector{Failed, Failed, Failed, Failed, ignoresCase ? Failed : Succeeded}));
+    EXPECT_EQ(entriesOf(folder->path()), expected);
+}
+
+TEST_P(VolumeRename, RenamesAFileAndAFolderOntoTheirOwnNames) {
+    makeFile("A001.txt", "first");
+    makeFolder("album", "in.jpg");
+    const Entries before = entriesOf(folder->path());
+    EXPECT_EQ(walk({{"A001.txt", "A001"}, {"album", "album"}}), (std::vector{Succeeded, Succeeded}));
+    EXPECT_EQ(entriesOf(folder->path()), before);
+}
+
+TEST_P(VolumeRename, MovesAFolderWithWhatItHolds) {
+    makeFolder("photos", "in.jpg");
+    makeFile("b.txt", "b");
+    EXPECT_EQ(walk({{"photos", "A001"}, {"b.txt", "A002"}}), (std::vector{Succeeded, Succeeded}));
+    EXPECT_EQ(entriesOf(folder->path()), (Entries{{"A001", "folder: in.jpg"}, {"A002.txt", "b"}}));
+}
+
+// Whatever the volume makes of a long or a non-UTF-8 name, the row tells the truth and the file
+// is under exactly one of its two names. A name over 255 bytes fits nowhere; an old name of
+// 255 bytes or one that is not UTF-8 (where the volume holds it at all) always moves. Each case
+// has a folder of its own, so that one case's names cannot change what another's rename meets.
+TEST_P(VolumeRename, LongAndNonUtf8NamesMoveOrStayAndTheRowSaysWhich) {
+    std::string cjk;
+    for (int i = 0; i < 83; ++i) cjk += "图";
+    struct Case {
+        const char* behaviour;
+        std::string from;
+        std::string toBase;
+        std::optional<bool> moves;  // unset: as the volume decides
+    };
+    const Case cases[] = {
+        {"to 255 bytes", "long.txt", std::string(251, 'n'), std::nullopt},
+        {"to 255 bytes of CJK", "cjk.txt", cjk + "nn", std::nullopt},
+        {"to 256 bytes", "over.txt", std::string(252, 'n'), false},
+        {"to a name that is not UTF-8", "gbk.txt", "\xb2\xe2", std::nullopt},
+        {"from a name that is not UTF-8", "\xb2\xe2\xca\xd4.jpg", "A001", true},
+        {"from 255 bytes", std::string(251, 'o') + ".txt", "short", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.behaviour);
+        test_support::TempFolder directory(folder->path(), "case-");
+        // An old name that the volume cannot hold has no file to rename.
+        if (!test_support::createFile(directory.pathOf(c.from), c.behaviour)) continue;
+        const std::vector<std::string> results = walkIn(directory.path(), {{c.from, c.toBase}});
+        const bool moved = results == std::vector{Succeeded};
+        if (c.moves) {
+            EXPECT_EQ(moved, *c.moves);
+        }
+        const std::string where = moved ? c.toBase + c.from.substr(c.from.rfind('.')) : c.from;
+        EXPECT_EQ(entriesOf(directory.path()), (Entries{{where, c.behaviour}}));
+    }
+}
+
+QUORVEL_ON_EVERY_VOLUME(VolumeRename);
+
+}  // namespace
+}  // namespace volumes

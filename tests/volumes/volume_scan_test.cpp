@@ -1,0 +1,56 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Quorvel developers
+
+// The directory scan through the real engine on each kind of volume.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+
+#include "job/directory_scan.h"
+#include "on_volume.h"
+#include "platform/posix/posix_file_system.h"
+#include "support/entries.h"
+
+namespace volumes {
+namespace {
+
+using job::TextList;
+
+class VolumeScan : public OnVolume {
+protected:
+    platform::posix::PosixFileSystem fileSystem;
+
+    TextList scan(const std::string& pattern) {
+        TextList names;
+        job::scanDirectory(fileSystem, folder->path(), pattern, names);
+        return names;
+    }
+};
+
+TEST_P(VolumeScan, ListsEveryEntryInNaturalOrderAndMatchesWithoutCase) {
+    // In natural order; the names that the volume cannot hold are left out below.
+    const TextList every = {"...", ".hidden", "b2.txt", "b10.txt", "dir", "IMG_1.JPG", "img_2.jpg", "\xb2\xe2.txt", "图.txt"};
+    TextList held;
+    for (const std::string& name : every) {
+        const bool made = name == "dir" ? ::mkdir(folder->pathOf(name).c_str(), 0755) == 0
+                                        : test_support::createFile(folder->pathOf(name), name);
+        if (made) held.push_back(name);
+    }
+    const auto has = [&](const std::string& name) { return std::find(held.begin(), held.end(), name) != held.end(); };
+    ASSERT_EQ(held.size() + !has("\xb2\xe2.txt") + !has("图.txt"), every.size()) << "only those two may be refused";
+
+    EXPECT_EQ(scan("*.*"), held);
+    TextList sorted = scan("*");
+    std::sort(sorted.begin(), sorted.end());
+    EXPECT_EQ(sorted, test_support::entryNames(folder->path())) << "the scan lists what the listing holds";
+    EXPECT_EQ(scan("*.jpg"), (TextList{"IMG_1.JPG", "img_2.jpg"}));
+    EXPECT_EQ(scan("B?.TXT"), (TextList{"b2.txt"}));
+    EXPECT_EQ(scan("?.txt"), has("图.txt") ? TextList{"图.txt"} : TextList{}) << "? matches one character";
+    EXPECT_TRUE(scan("*.none").empty());
+}
+
+QUORVEL_ON_EVERY_VOLUME(VolumeScan);
+
+}  // namespace
+}  // namespace volumes
