@@ -9,7 +9,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <string>
@@ -30,15 +29,6 @@ private:
     std::size_t next_ = 0;
 };
 
-// Gives 0, or the errno that refused the rename. Never replaces an existing entry.
-int renameNoReplace(const Text& oldPath, const Text& newPath) {
-    if (::renameat2(AT_FDCWD, oldPath.c_str(), AT_FDCWD, newPath.c_str(), RENAME_NOREPLACE) == 0) return 0;
-    // EINVAL or ENOSYS: this file system (FUSE volumes, network shares) or kernel has no
-    // RENAME_NOREPLACE.
-    if (errno == EINVAL || errno == ENOSYS) return renameOverPlaceholder(oldPath, newPath);
-    return errno;
-}
-
 Text directoryOf(const Text& path) {
     const std::size_t slash = path.rfind(PathSeparator);
     return slash == Text::npos ? Text() : path.substr(0, slash + 1);
@@ -56,24 +46,6 @@ bool mayBeTheSameEntry(const Text& oldPath, const Text& newPath) {
     if (oldStat.st_ino == newStat.st_ino) return true;
     return (oldStat.st_mode & S_IFMT) == (newStat.st_mode & S_IFMT) && oldStat.st_size == newStat.st_size &&
            oldStat.st_mtim.tv_sec == newStat.st_mtim.tv_sec && oldStat.st_mtim.tv_nsec == newStat.st_mtim.tv_nsec;
-}
-
-// Gives the entry its new spelling through a free temporary name, in two steps that never
-// replace: where the new path was only another spelling of the old one it is free after
-// the first step; where it is another entry (a second hard link, say) the second step is
-// refused and the file goes back.
-bool renameThroughTemporaryName(const Text& oldPath, const Text& newPath) {
-    static std::atomic<unsigned> serial{0};
-    Text temporary;
-    int error = EEXIST;
-    for (int attempt = 0; attempt < 3 && error == EEXIST; ++attempt) {
-        temporary = temporaryPathFor(oldPath, serial++);
-        error = renameNoReplace(oldPath, temporary);
-    }
-    if (error != 0) return false;
-    if (renameNoReplace(temporary, newPath) == 0) return true;
-    renameNoReplace(temporary, oldPath);
-    return false;
 }
 
 }  // namespace
@@ -102,6 +74,39 @@ Text temporaryPathFor(const Text& oldPath, unsigned serial) {
         name.resize(keep);
     }
     return directory + name + suffix;
+}
+
+int PosixFileSystem::renameNoReplace(const Text& oldPath, const Text& newPath) {
+    // Asked on a volume without it, RENAME_NOREPLACE still costs a lookup of the new name,
+    // a trip to the daemon on FUSE volumes: a folder seen to lack it goes straight on.
+    const bool knownToLackIt =
+        !directoryWithoutNoReplace_.empty() && directoryOf(oldPath) == directoryWithoutNoReplace_;
+    if (!knownToLackIt) {
+        if (::renameat2(AT_FDCWD, oldPath.c_str(), AT_FDCWD, newPath.c_str(), RENAME_NOREPLACE) == 0) return 0;
+        // EINVAL or ENOSYS: this file system (FUSE volumes, network shares) or kernel may
+        // have no RENAME_NOREPLACE; the placeholder's rename tells.
+        if (errno != EINVAL && errno != ENOSYS) return errno;
+    }
+    const int error = renameOverPlaceholder(oldPath, newPath);
+    if (error == 0 && !knownToLackIt) directoryWithoutNoReplace_ = directoryOf(oldPath);
+    return error;
+}
+
+// Gives the entry its new spelling through a free temporary name, in two steps that never
+// replace: where the new path was only another spelling of the old one it is free after
+// the first step; where it is another entry (a second hard link, say) the second step is
+// refused and the file goes back.
+bool PosixFileSystem::renameThroughTemporaryName(const Text& oldPath, const Text& newPath) {
+    Text temporary;
+    int error = EEXIST;
+    for (int attempt = 0; attempt < 3 && error == EEXIST; ++attempt) {
+        temporary = temporaryPathFor(oldPath, temporarySerial_++);
+        error = renameNoReplace(oldPath, temporary);
+    }
+    if (error != 0) return false;
+    if (renameNoReplace(temporary, newPath) == 0) return true;
+    renameNoReplace(temporary, oldPath);
+    return false;
 }
 
 bool PosixFileSystem::rename(const Text& oldPath, const Text& newPath) {

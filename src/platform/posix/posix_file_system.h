@@ -11,6 +11,14 @@ class PosixFileSystem final : public FileSystem {
 public:
     bool rename(const Text& oldPath, const Text& newPath) override;
     Text findFirst(const Text& pattern, FindState& state) override;
+
+private:
+    // Gives 0, or the errno that refused the rename. Never replaces an existing entry.
+    int renameNoReplace(const Text& oldPath, const Text& newPath);
+    bool renameThroughTemporaryName(const Text& oldPath, const Text& newPath);
+
+    Text directoryWithoutNoReplace_;
+    unsigned temporarySerial_ = 0;
 };
 
 // The rename for file systems that lack RENAME_NOREPLACE: claims the new path with an
