@@ -18,6 +18,9 @@ Text buildScanPattern(const Text& directory, const Text& fileTypePattern) {
 
 void scanDirectory(platform::FileSystem& fileSystem, const Text& directory, const Text& fileTypePattern,
                    TextList& fileList) {
+    // A file-type pattern names files of this one directory: with a separator in it, the
+    // find would list another folder whose names the import would pair with this one.
+    if (fileTypePattern.find(platform::PathSeparator) != Text::npos) return;
     platform::FindState find;
     Text name = fileSystem.findFirst(buildScanPattern(directory, fileTypePattern), find);
     while (!name.empty()) {

@@ -14,7 +14,8 @@ using platform::TextList;
 platform::Text buildScanPattern(const Text& directory, const Text& fileTypePattern);
 
 // Appends every entry name the find yields for directory + separator + pattern, except
-// "." and "..", in the find's order. Does not empty fileList first.
+// "." and "..", in the find's order. Does not empty fileList first. A pattern holding the
+// separator matches nothing.
 void scanDirectory(platform::FileSystem& fileSystem, const Text& directory, const Text& fileTypePattern,
                    TextList& fileList);
 

@@ -11,16 +11,20 @@ const Text noText;
 }
 
 const Text& RenameTable::cell(std::size_t row, std::size_t column) const {
-    if (row >= rows_.size() || column >= ColumnCount) return noText;
-    return rows_[row][column];
+    if (column >= ColumnCount) return noText;
+    if (row < rows_.size()) return rows_[row][column];
+    if (rows_.empty() && row < deletedRows_.size()) return deletedRows_[row][column];
+    return noText;
 }
 
 void RenameTable::deleteAllRows() {
-    std::vector<std::array<Text, ColumnCount>>().swap(rows_);
+    // Deleting an empty table keeps the rows an earlier delete kept.
+    if (!rows_.empty()) deletedRows_ = std::exchange(rows_, {});
     if (observer_) observer_->rowsDeleted();
 }
 
 void RenameTable::appendRow() {
+    if (rows_.empty()) std::vector<Row>().swap(deletedRows_);
     rows_.emplace_back();
     if (observer_) observer_->rowAppended(rows_.size() - 1);
 }

@@ -38,8 +38,10 @@ inline constexpr std::array<ColumnHeader, ColumnCount> RenameTableHeaders{{
     {"处理结果", 80},
 }};
 
-// The rows the main window's report list shows. A read of a cell that does not exist
-// gives the empty text; a write to it does nothing.
+// The rows the main window's report list shows. A write to a cell that does not exist
+// does nothing. A read of one gives the empty text, except while the table is empty after
+// deleteAllRows: then a cell of a deleted row reads as it was, until rows are appended
+// again, so that a rename after Clear still finds each file's extension.
 class RenameTable final : public platform::TableSource {
 public:
     std::size_t rowCount() const override { return rows_.size(); }
@@ -54,7 +56,9 @@ public:
     void setCell(std::size_t row, std::size_t column, Text text);
 
 private:
-    std::vector<std::array<Text, ColumnCount>> rows_;
+    using Row = std::array<Text, ColumnCount>;
+    std::vector<Row> rows_;
+    std::vector<Row> deletedRows_;
     platform::TableObserver* observer_ = nullptr;
 };
 

@@ -14,7 +14,8 @@ namespace job {
 // Renames the first `count` chosen files, one at a time in import order, writing each
 // outcome into its row, and runs processPendingEvents after each file. Handlers run there
 // may change the job: every file reads the job afresh, and the walk ends early when the
-// lists have shrunk below the next file. Always ends with the final status text.
+// lists have shrunk below the next file. Always ends with the final status text. A new
+// name holding the separator or a NUL byte is refused: files never leave the folder.
 void renameAll(RenameJob& job, platform::FileSystem& fileSystem, std::size_t count,
                const std::function<void()>& processPendingEvents);
 

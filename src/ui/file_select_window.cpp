@@ -95,6 +95,8 @@ void refillFileList(Ui& ui, Window& window) {
     const platform::ComboBox& patterns = window.comboBox(PatternBox);
     const Text pattern = patterns.itemText(patterns.currentSelection());
     const Text directory = window.directoryBox(DirectoryBox).path();
+    // No directory shown: the pattern alone would list the root's entries.
+    if (directory.empty()) return;
     TextList names;
     job::scanDirectory(ui.runtime.fileSystem(), directory, pattern, names);
     files.addItems(names);

@@ -52,6 +52,16 @@ TEST_F(DirectoryScan, GivesNothingForNoMatchAnEmptyPatternOrAMissingDirectory) {
     EXPECT_TRUE(scan(folder.pathOf("a.txt"), "*.*").empty());
 }
 
+TEST_F(DirectoryScan, APatternHoldingTheSeparatorMatchesNothing) {
+    folder.makeDirectory("sub");
+    folder.writeFile("sub/inner.jpg");
+    folder.writeFile("outer.jpg");
+    for (const char* pattern : {"sub/*.jpg", "../*.*", "/*", "*/", "./*.jpg"}) {
+        EXPECT_TRUE(scan(folder.pathOf("sub"), pattern).empty()) << pattern;
+        EXPECT_TRUE(scan(folder.path(), pattern).empty()) << pattern;
+    }
+}
+
 TEST_F(DirectoryScan, AcceptsADirectoryThatEndsWithTheSeparator) {
     folder.writeFile("a.txt");
     EXPECT_EQ(scan(folder.path() + "/", "*.txt"), (TextList{"a.txt"}));

@@ -74,6 +74,25 @@ TEST(RenameTable, MissingCellsReadEmptyAndIgnoreWrites) {
     for (std::size_t column = 0; column < ColumnCount; ++column) EXPECT_EQ(table.cell(0, column), "");
 }
 
+TEST(RenameTable, DeletedRowsReadAsTheyWereUntilRowsAreAppendedAgain) {
+    RenameTable table;
+    for (const char* extension : {".jpg", ".png"}) {
+        table.appendRow();
+        table.setCell(table.rowCount() - 1, ColExtension, extension);
+    }
+    table.deleteAllRows();
+    table.deleteAllRows();  // a second Clear keeps what the first one kept
+    EXPECT_EQ(table.rowCount(), 0u);
+    EXPECT_EQ(table.cell(1, ColExtension), ".png");
+    EXPECT_EQ(table.cell(2, ColExtension), "");
+    table.setCell(0, ColResult, "x");  // writes to deleted rows still do nothing
+    EXPECT_EQ(table.cell(0, ColResult), "");
+
+    table.appendRow();
+    EXPECT_EQ(table.cell(0, ColExtension), "");
+    EXPECT_EQ(table.cell(1, ColExtension), "");
+}
+
 class RecordingObserver : public platform::TableObserver {
 public:
     std::vector<std::string> events;

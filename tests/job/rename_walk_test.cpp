@@ -134,14 +134,41 @@ TEST_F(RenameWalk, WithNothingChosenItOnlySetsTheStatus) {
     EXPECT_EQ(job.StatusLine.text(), RenameFinished);
 }
 
-TEST_F(RenameWalk, AfterClearTheFilesLoseTheirExtensionWithTheRows) {
-    chooseFiles({"a.jpg", "b.jpg"});
+TEST_F(RenameWalk, AfterClearEachFileTakesTheNameTheTableShowed) {
+    chooseFiles({"a.jpg", "b.png"});
     number({"A", "001", "1"});
     job.RenameTable.deleteAllRows();
     renameChosen();
-    EXPECT_EQ(folder.files(), (Files{{"A001", "a.jpg"}, {"A002", "b.jpg"}}));
+    EXPECT_EQ(folder.files(), (Files{{"A001.jpg", "a.jpg"}, {"A002.png", "b.png"}}));
     EXPECT_EQ(job.RenameTable.rowCount(), 0u);
     EXPECT_EQ(job.StatusLine.text(), RenameFinished);
+}
+
+TEST_F(RenameWalk, ANewNameThatWouldLeaveTheFolderIsRefused) {
+    folder.makeDirectory("job");
+    folder.makeDirectory("job/sub");
+    struct Case {
+        Text prefix;
+        const char* why;
+    };
+    const Case cases[] = {
+        {"../", "a separator leads to the parent folder"},
+        {"sub/", "a separator leads into a subfolder"},
+        {Text("x\0/../..", 8), "a NUL byte would cut the path short"},
+        {Text("\0", 1), "a NUL byte alone would leave the folder's own path"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        for (const char* name : {"job/a.jpg", "job/b.jpg"}) folder.writeFile(name);
+        importSelection(job, folder.pathOf("job"), {"a.jpg", "b.jpg"});
+        number({c.prefix, "1", "1"});
+        renameChosen();
+        EXPECT_EQ(result(0), RenameFailed);
+        EXPECT_EQ(result(1), RenameFailed);
+        EXPECT_EQ(folder.names(), (TextList{"job"}));
+        EXPECT_EQ(TempFolder::namesIn(folder.pathOf("job")), (TextList{"a.jpg", "b.jpg", "sub"}));
+        EXPECT_TRUE(TempFolder::namesIn(folder.pathOf("job/sub")).empty());
+    }
 }
 
 // Handlers that run between two files of a walk.
@@ -154,13 +181,14 @@ TEST_F(RenameWalk, ANumberingBetweenTwoFilesNamesTheRemainingFiles) {
     EXPECT_EQ(folder.files(), (Files{{"A001.jpg", "a.jpg"}, {"Z2.jpg", "b.jpg"}, {"Z3.jpg", "c.jpg"}}));
 }
 
-TEST_F(RenameWalk, AClearBetweenTwoFilesDropsTheExtensionOfTheRemainingFiles) {
+TEST_F(RenameWalk, AClearBetweenTwoFilesKeepsTheExtensionOfTheRemainingFiles) {
     chooseFiles({"a.jpg", "b.jpg", "c.jpg"});
     number({"A", "001", "1"});
     renameChosen([&](std::size_t i) {
         if (i == 0) job.RenameTable.deleteAllRows();
     });
-    EXPECT_EQ(folder.files(), (Files{{"A001.jpg", "a.jpg"}, {"A002", "b.jpg"}, {"A003", "c.jpg"}}));
+    EXPECT_EQ(folder.files(), (Files{{"A001.jpg", "a.jpg"}, {"A002.jpg", "b.jpg"}, {"A003.jpg", "c.jpg"}}));
+    EXPECT_EQ(job.RenameTable.rowCount(), 0u);
     EXPECT_EQ(job.StatusLine.text(), RenameFinished);
 }
 

@@ -36,6 +36,23 @@ TEST(MatchesFileType, FollowsWildcardsWithoutCase) {
         {"", "a", false},
         {"图*.png", "图片.PNG", true},
         {"\xb2*", "\xb2\xe2.txt", true},
+        // "?" is one character, whatever its length in bytes.
+        {"?.txt", "图.txt", true},
+        {"??.txt", "图.txt", false},
+        {"*??.txt", "图.txt", false},
+        {"?", "é", true},
+        {"?", "😀", true},
+        {"???", "a图😀", true},
+        {"?*?", "图", false},
+        {"图?", "图片", true},
+        // Where the name is not UTF-8, "?" is one byte.
+        {"??.txt", "\xb2\xe2.txt", true},
+        {"?.txt", "\xb2\xe2.txt", false},
+        {"??", "\xe5\x9b", true},                        // a cut-off sequence
+        {"??", "\xc0\xaf", true},                        // an overlong "/"
+        {"???", "\xed\xa0\x80", true},                  // a surrogate
+        {"????", "\xf4\x90\x80\x80", true},            // beyond U+10FFFF
+        {"?", "\xf0\x9f\x98", false},
     };
     for (const Case& c : cases) EXPECT_EQ(matchesFileType(c.pattern, c.name), c.matches) << c.pattern << " ~ " << c.name;
 }

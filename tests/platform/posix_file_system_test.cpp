@@ -91,11 +91,55 @@ TEST_F(PosixRename, ChangesOnlyTheCaseOnACaseSensitiveVolume) {
 TEST_F(PosixRename, PlaceholderFallbackNeverReplacesAndLeavesNothingBehind) {
     folder.writeFile("a.jpg");
     folder.writeFile("taken.jpg");
-    EXPECT_FALSE(renameOverPlaceholder(folder.pathOf("a.jpg"), folder.pathOf("taken.jpg")));
-    EXPECT_FALSE(renameOverPlaceholder(folder.pathOf("gone.jpg"), folder.pathOf("new.jpg")));
-    EXPECT_EQ(folder.files(), (Files{{"a.jpg", "a.jpg"}, {"taken.jpg", "taken.jpg"}}));
-    EXPECT_TRUE(renameOverPlaceholder(folder.pathOf("a.jpg"), folder.pathOf("b.jpg")));
+    folder.makeDirectory("album");
+    folder.makeDirectory("album/inner");
+    folder.makeDirectory("empty");
+    const auto renameOver = [&](const std::string& from, const std::string& to) {
+        return renameOverPlaceholder(folder.pathOf(from), folder.pathOf(to));
+    };
+    EXPECT_EQ(renameOver("a.jpg", "taken.jpg"), EEXIST);
+    EXPECT_EQ(renameOver("gone.jpg", "new.jpg"), ENOENT);
+    EXPECT_EQ(renameOver("album", "empty"), EEXIST);  // not even an empty folder is replaced
+    EXPECT_EQ(renameOver("album", "album/inner/deeper"), EINVAL);
+    EXPECT_EQ(folder.names(), (std::vector<std::string>{"a.jpg", "album", "empty", "taken.jpg"}));
+    EXPECT_EQ(TempFolder::namesIn(folder.pathOf("album/inner")), std::vector<std::string>{});
+
+    EXPECT_EQ(renameOver("a.jpg", "b.jpg"), 0);
+    EXPECT_EQ(renameOver("album", "photos"), 0);
     EXPECT_EQ(folder.files(), (Files{{"b.jpg", "a.jpg"}, {"taken.jpg", "taken.jpg"}}));
+    EXPECT_EQ(folder.names(), (std::vector<std::string>{"b.jpg", "empty", "photos", "taken.jpg"}));
+    EXPECT_TRUE(folder.exists("photos/inner"));
+}
+
+TEST(TemporaryPath, IsVisibleBesideTheFileAndBeginsWithItsName) {
+    struct Case {
+        std::string oldName;
+        std::size_t keptBytes;  // of the old name, at the start of the temporary one
+    };
+    const std::string cjk = "图";
+    const Case cases[] = {
+        {"a001.txt", 8},
+        {".hidden", 7},
+        {std::string(200, 'n'), 200},
+        {std::string(255, 'n'), 255 - std::string("~quorvel-" + std::to_string(::getpid()) + "-42").size()},
+    };
+    for (const Case& c : cases) {
+        const std::string path = temporaryPathFor("/pics/" + c.oldName, 42);
+        ASSERT_EQ(path.rfind("/pics/", 0), 0u);
+        const std::string name = path.substr(6);
+        EXPECT_LE(name.size(), 255u);
+        EXPECT_EQ(name.substr(0, c.keptBytes), c.oldName.substr(0, c.keptBytes));
+        EXPECT_EQ(name.substr(c.keptBytes), "~quorvel-" + std::to_string(::getpid()) + "-42") << c.oldName;
+    }
+    EXPECT_NE(temporaryPathFor("/pics/a", 1), temporaryPathFor("/pics/a", 2));
+    // A long CJK name is cut between characters, never inside one.
+    std::string longCjk;
+    while (longCjk.size() < 250) longCjk += cjk;
+    const std::string name = temporaryPathFor(longCjk, 7);
+    const std::string kept = name.substr(0, name.find('~'));
+    EXPECT_EQ(kept.size() % cjk.size(), 0u);
+    EXPECT_EQ(longCjk.rfind(kept, 0), 0u);
+    EXPECT_LE(name.size(), 255u);
 }
 
 class PosixFind : public ::testing::Test {

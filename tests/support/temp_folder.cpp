@@ -60,9 +60,9 @@ std::string TempFolder::read(const std::string& name) const {
     return content.str();
 }
 
-std::vector<std::string> TempFolder::names() const {
+std::vector<std::string> TempFolder::namesIn(const std::string& directory) {
     std::vector<std::string> result;
-    if (DIR* listing = ::opendir(path_.c_str())) {
+    if (DIR* listing = ::opendir(directory.c_str())) {
         while (const dirent* entry = ::readdir(listing)) {
             std::string name = entry->d_name;
             if (name != "." && name != "..") result.push_back(name);

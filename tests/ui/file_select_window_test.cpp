@@ -13,6 +13,10 @@
 #include <QTest>
 #include <QTreeView>
 #include <algorithm>
+#include <climits>
+#include <functional>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <filesystem>
 
 #include "job/numbering.h"
@@ -418,6 +422,74 @@ TEST_F(FileSelectWindow, CaptionsShowWholeWithLargerDesktopFonts) {
         click(files, file_select_window::CancelButton);
         settle();
     }
+}
+
+// Makes a chain of folders inside `base` whose path is longer than the system takes, and
+// removes it again step by step (a path that long cannot be removed in one call).
+class FolderBeyondPathMax {
+public:
+    explicit FolderBeyondPathMax(const std::string& base) : base_(base) {
+        test_support::WorkingDirectory walk(base_);
+        while (depth_ * (link_.size() + 1) <= PATH_MAX) {
+            if (::mkdir(link_.c_str(), 0700) != 0 || ::chdir(link_.c_str()) != 0) break;
+            ++depth_;
+        }
+    }
+    ~FolderBeyondPathMax() {
+        test_support::WorkingDirectory walk(base_);
+        for (int level = depth_; level > 0; --level) {
+            for (int down = 1; down < level; ++down) (void)::chdir(link_.c_str());
+            ::rmdir(link_.c_str());
+            (void)::chdir(base_.c_str());
+        }
+    }
+    // Enters the deepest folder; the caller's WorkingDirectory brings it back.
+    void enter() const {
+        (void)::chdir(base_.c_str());
+        for (int level = 0; level < depth_; ++level) (void)::chdir(link_.c_str());
+    }
+
+private:
+    std::string base_;
+    std::string link_ = std::string(200, 'd');
+    int depth_ = 0;
+};
+
+TEST_F(FileSelectWindow, StartedWhereTheTreeCannotGoItShowsHomeAndListsOnlyHome) {
+    TempFolder home;
+    home.writeFile("from-home.bmp");
+    writeFiles({"beside.bmp"});
+    const QByteArray previousHome = qgetenv("HOME");
+    qputenv("HOME", QByteArray::fromStdString(home.path()));
+    const std::string homePath = std::filesystem::canonical(home.path()).string();
+
+    struct Start {
+        const char* why;
+        std::function<void()> enter;
+    };
+    FolderBeyondPathMax deep(folderPath);
+    TempFolder removed;
+    const Start starts[] = {
+        {"a path longer than the system takes", [&] { deep.enter(); }},
+        {"a folder removed since", [&] {
+             (void)::chdir(removed.path().c_str());
+             ::rmdir(removed.path().c_str());
+         }},
+    };
+    for (const Start& start : starts) {
+        SCOPED_TRACE(start.why);
+        test_support::WorkingDirectory back(folderPath);
+        start.enter();
+        QWidget* files = openFileSelect();
+        EXPECT_EQ(directoryShown(), homePath);
+        EXPECT_EQ(listed(), (Names{"from-home.bmp"}));
+        ctrlClick(0);
+        click(files, file_select_window::OkButton);
+        settle();
+        EXPECT_EQ(job.JobDirectory, homePath + "/");
+        EXPECT_EQ(job.SelectedNames, (Names{"from-home.bmp"}));
+    }
+    qputenv("HOME", previousHome);
 }
 
 TEST_F(FileSelectWindow, ScreenshotWithTwoFilesChosen) {

@@ -165,7 +165,8 @@ TEST_F(MainWindow, TakesClicksBetweenTwoFilesOfAWalk) {
     // A click on Clear queued now is handled after the first file.
     QMetaObject::invokeMethod(control<QPushButton>(main, main_window::ClearButton), "click", Qt::QueuedConnection);
     click(main, main_window::RenameButton);
-    EXPECT_EQ(folder.files(), (std::map<std::string, std::string>{{"A001.jpg", "a.jpg"}, {"A002", "b.jpg"}, {"A003", "c.jpg"}}));
+    EXPECT_EQ(folder.files(),
+              (std::map<std::string, std::string>{{"A001.jpg", "a.jpg"}, {"A002.jpg", "b.jpg"}, {"A003.jpg", "c.jpg"}}));
     EXPECT_EQ(rowsShown(), 0);
     EXPECT_EQ(statusShown(), QString::fromUtf8("改名处理结束,请查看!"));
 }

@@ -14,6 +14,33 @@ namespace {
 char folded(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
+// The length of the character at `at`: one well-formed UTF-8 sequence, or a single byte
+// where the name is not valid UTF-8 there.
+std::size_t characterLength(std::string_view name, std::size_t at) {
+    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(name[i]); };
+    const unsigned lead = byte(at);
+    std::size_t length = 0;
+    unsigned low = 0x80, high = 0xbf;  // the allowed range of the second byte
+    if (lead >= 0xc2 && lead <= 0xdf) {
+        length = 2;
+    } else if (lead >= 0xe0 && lead <= 0xef) {
+        length = 3;
+        if (lead == 0xe0) low = 0xa0;   // no overlong forms
+        if (lead == 0xed) high = 0x9f;  // no surrogates
+    } else if (lead >= 0xf0 && lead <= 0xf4) {
+        length = 4;
+        if (lead == 0xf0) low = 0x90;
+        if (lead == 0xf4) high = 0x8f;  // nothing beyond U+10FFFF
+    } else {
+        return 1;
+    }
+    if (at + length > name.size() || byte(at + 1) < low || byte(at + 1) > high) return 1;
+    for (std::size_t i = at + 2; i < at + length; ++i) {
+        if (byte(i) < 0x80 || byte(i) > 0xbf) return 1;
+    }
+    return length;
+}
+
 void appendCount(std::string& key, std::size_t count) {
     key += static_cast<char>((count >> 8) & 0xff);
     key += static_cast<char>(count & 0xff);
@@ -100,11 +127,15 @@ void sortByKey(SortEntry* first, SortEntry* last, std::size_t depth, const std::
 bool matchesFileType(std::string_view pattern, std::string_view name) {
     if (pattern.empty()) return false;
     if (pattern == "*.*") return true;
-    // Greedy match that backtracks only to the last star: linear in practice.
+    // Greedy match that backtracks only to the last star: linear in practice. "?" and the
+    // star step over whole characters, so that neither splits one.
     std::size_t p = 0, n = 0;
     std::size_t starAt = std::string_view::npos, resumeAt = 0;
     while (n < name.size()) {
-        if (p < pattern.size() && (pattern[p] == '?' || folded(pattern[p]) == folded(name[n]))) {
+        if (p < pattern.size() && pattern[p] == '?') {
+            ++p;
+            n += characterLength(name, n);
+        } else if (p < pattern.size() && pattern[p] != '*' && folded(pattern[p]) == folded(name[n])) {
             ++p;
             ++n;
         } else if (p < pattern.size() && pattern[p] == '*') {
@@ -112,7 +143,8 @@ bool matchesFileType(std::string_view pattern, std::string_view name) {
             resumeAt = n;
         } else if (starAt != std::string_view::npos) {
             p = starAt + 1;
-            n = ++resumeAt;
+            resumeAt += characterLength(name, resumeAt);
+            n = resumeAt;
         } else {
             return false;
         }

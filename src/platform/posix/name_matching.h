@@ -9,7 +9,8 @@
 
 namespace platform::posix {
 
-// "*" and "?" wildcards, ASCII letters compared without case. "*.*" matches every name,
+// "*" and "?" wildcards, ASCII letters compared without case. "?" is one character: one
+// UTF-8 sequence, or one byte where the name is not valid UTF-8. "*.*" matches every name,
 // as users of file-type patterns expect; the empty pattern matches nothing.
 bool matchesFileType(std::string_view pattern, std::string_view name);
 

@@ -9,7 +9,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <string>
@@ -30,57 +29,92 @@ private:
     std::size_t next_ = 0;
 };
 
-bool renameNoReplace(const Text& oldPath, const Text& newPath) {
-    if (::renameat2(AT_FDCWD, oldPath.c_str(), AT_FDCWD, newPath.c_str(), RENAME_NOREPLACE) == 0) return true;
-    // EINVAL or ENOSYS: this file system (or kernel) has no RENAME_NOREPLACE.
-    if (errno == EINVAL || errno == ENOSYS) return renameOverPlaceholder(oldPath, newPath);
-    return false;
-}
-
 Text directoryOf(const Text& path) {
-    std::size_t slash = path.rfind(PathSeparator);
+    const std::size_t slash = path.rfind(PathSeparator);
     return slash == Text::npos ? Text() : path.substr(0, slash + 1);
 }
 
-Text freeTemporaryName(const Text& nearPath) {
-    static std::atomic<unsigned> counter{0};
-    return directoryOf(nearPath) + ".quorvel-rename-" + std::to_string(::getpid()) + "-" +
-           std::to_string(counter++);
-}
-
-// The target exists. That is success only when it is the file itself: the very same path,
-// or another spelling of it, such as a case-only change on a case-insensitive volume
-// (vfat, exFAT), where the name must still change its case.
-bool renameOntoItself(const Text& oldPath, const Text& newPath) {
+// The target exists: it may be the entry itself under another spelling (a case-only change
+// on a case-insensitive volume). Inode numbers say so where the volume keeps them stable;
+// FUSE volumes may number each spelling anew, so there an entry of the same kind, size and
+// time counts as a candidate. The two steps below prove it either way, since neither step
+// can replace anything.
+bool mayBeTheSameEntry(const Text& oldPath, const Text& newPath) {
     struct stat oldStat {}, newStat {};
     if (::lstat(oldPath.c_str(), &oldStat) != 0 || ::lstat(newPath.c_str(), &newStat) != 0) return false;
-    if (oldStat.st_dev != newStat.st_dev || oldStat.st_ino != newStat.st_ino) return false;
-    if (oldPath == newPath) return true;
-    // Through a free name: where the new path was only another spelling of the old one it
-    // is free afterwards; where it is a second hard link it is not, and the file goes back.
-    const Text temporary = freeTemporaryName(oldPath);
-    if (!renameNoReplace(oldPath, temporary)) return false;
-    if (renameNoReplace(temporary, newPath)) return true;
-    renameNoReplace(temporary, oldPath);
-    return false;
+    if (oldStat.st_dev != newStat.st_dev) return false;
+    if (oldStat.st_ino == newStat.st_ino) return true;
+    return (oldStat.st_mode & S_IFMT) == (newStat.st_mode & S_IFMT) && oldStat.st_size == newStat.st_size &&
+           oldStat.st_mtim.tv_sec == newStat.st_mtim.tv_sec && oldStat.st_mtim.tv_nsec == newStat.st_mtim.tv_nsec;
 }
 
 }  // namespace
 
-bool renameOverPlaceholder(const Text& oldPath, const Text& newPath) {
-    int placeholder = ::open(newPath.c_str(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC | O_NOFOLLOW, 0600);
-    if (placeholder < 0) return false;
-    ::close(placeholder);
-    if (::rename(oldPath.c_str(), newPath.c_str()) == 0) return true;
+int renameOverPlaceholder(const Text& oldPath, const Text& newPath) {
+    struct stat oldStat {};
+    if (::lstat(oldPath.c_str(), &oldStat) != 0) return errno;
+    const bool folder = S_ISDIR(oldStat.st_mode);
+    const int claimed = folder ? ::mkdir(newPath.c_str(), 0700) : ::mknod(newPath.c_str(), S_IFREG | 0600, 0);
+    if (claimed != 0) return errno;
+    if (::rename(oldPath.c_str(), newPath.c_str()) == 0) return 0;
     const int error = errno;
-    ::unlink(newPath.c_str());
-    errno = error;
+    folder ? ::rmdir(newPath.c_str()) : ::unlink(newPath.c_str());
+    return error;
+}
+
+Text temporaryPathFor(const Text& oldPath, unsigned serial) {
+    constexpr std::size_t longestName = 255;
+    const Text directory = directoryOf(oldPath);
+    Text name = oldPath.substr(directory.size());
+    const Text suffix = "~quorvel-" + std::to_string(::getpid()) + "-" + std::to_string(serial);
+    if (name.size() + suffix.size() > longestName) {
+        std::size_t keep = longestName - suffix.size();
+        // Cut before a UTF-8 continuation byte would split a character.
+        while (keep > 0 && (static_cast<unsigned char>(name[keep]) & 0xc0) == 0x80) --keep;
+        name.resize(keep);
+    }
+    return directory + name + suffix;
+}
+
+int PosixFileSystem::renameNoReplace(const Text& oldPath, const Text& newPath) {
+    // Asked on a volume without it, RENAME_NOREPLACE still costs a lookup of the new name,
+    // a trip to the daemon on FUSE volumes: a folder seen to lack it goes straight on.
+    const bool knownToLackIt =
+        !directoryWithoutNoReplace_.empty() && directoryOf(oldPath) == directoryWithoutNoReplace_;
+    if (!knownToLackIt) {
+        if (::renameat2(AT_FDCWD, oldPath.c_str(), AT_FDCWD, newPath.c_str(), RENAME_NOREPLACE) == 0) return 0;
+        // EINVAL or ENOSYS: this file system (FUSE volumes, network shares) or kernel may
+        // have no RENAME_NOREPLACE; the placeholder's rename tells.
+        if (errno != EINVAL && errno != ENOSYS) return errno;
+    }
+    const int error = renameOverPlaceholder(oldPath, newPath);
+    if (error == 0 && !knownToLackIt) directoryWithoutNoReplace_ = directoryOf(oldPath);
+    return error;
+}
+
+// Gives the entry its new spelling through a free temporary name, in two steps that never
+// replace: where the new path was only another spelling of the old one it is free after
+// the first step; where it is another entry (a second hard link, say) the second step is
+// refused and the file goes back.
+bool PosixFileSystem::renameThroughTemporaryName(const Text& oldPath, const Text& newPath) {
+    Text temporary;
+    int error = EEXIST;
+    for (int attempt = 0; attempt < 3 && error == EEXIST; ++attempt) {
+        temporary = temporaryPathFor(oldPath, temporarySerial_++);
+        error = renameNoReplace(oldPath, temporary);
+    }
+    if (error != 0) return false;
+    if (renameNoReplace(temporary, newPath) == 0) return true;
+    renameNoReplace(temporary, oldPath);
     return false;
 }
 
 bool PosixFileSystem::rename(const Text& oldPath, const Text& newPath) {
-    if (renameNoReplace(oldPath, newPath)) return true;
-    return errno == EEXIST && renameOntoItself(oldPath, newPath);
+    const int error = renameNoReplace(oldPath, newPath);
+    if (error == 0) return true;
+    if (error != EEXIST) return false;
+    if (oldPath == newPath) return ::access(oldPath.c_str(), F_OK) == 0;
+    return mayBeTheSameEntry(oldPath, newPath) && renameThroughTemporaryName(oldPath, newPath);
 }
 
 Text PosixFileSystem::findFirst(const Text& pattern, FindState& state) {

@@ -11,10 +11,24 @@ class PosixFileSystem final : public FileSystem {
 public:
     bool rename(const Text& oldPath, const Text& newPath) override;
     Text findFirst(const Text& pattern, FindState& state) override;
+
+private:
+    // Gives 0, or the errno that refused the rename. Never replaces an existing entry.
+    int renameNoReplace(const Text& oldPath, const Text& newPath);
+    bool renameThroughTemporaryName(const Text& oldPath, const Text& newPath);
+
+    Text directoryWithoutNoReplace_;
+    unsigned temporarySerial_ = 0;
 };
 
 // The rename for file systems that lack RENAME_NOREPLACE: claims the new path with an
-// exclusive placeholder first, so that only the placeholder can ever be replaced.
-bool renameOverPlaceholder(const Text& oldPath, const Text& newPath);
+// empty placeholder first (a file, or a folder for a folder), so that only the placeholder
+// can ever be replaced. Gives 0, or the errno of the step that failed.
+int renameOverPlaceholder(const Text& oldPath, const Text& newPath);
+
+// Where a file waits between the two steps of a rename through a temporary name: beside
+// it, visible, and beginning with its old name (cut only where the name would grow past
+// the longest name a volume takes), so that a person finds it after a crash.
+Text temporaryPathFor(const Text& oldPath, unsigned serial);
 
 }  // namespace platform::posix

@@ -69,10 +69,14 @@ Text volumeRootOf(const Text& path) {
 }
 
 Text startDirectory() {
+    // Where the tree cannot show the folder the program was started from (removed since, or
+    // a path longer than the system takes), it starts at home, else at the root.
     char* start = ::getcwd(nullptr, 0);
-    const Text directory = start ? Text(start) : Text("/");
+    const Text current = start ? Text(start) : Text();
     std::free(start);
-    return directory;
+    if (!current.empty() && current.front() == PathSeparator && isDirectory(current)) return current;
+    const Text home = bytesOf(QDir::homePath());
+    return isDirectory(home) ? home : Text("/");
 }
 
 bool isDirectory(const Text& path) {

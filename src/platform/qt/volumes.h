@@ -23,7 +23,8 @@ Text volumeRootOf(const Text& path);
 
 bool isDirectory(const Text& path);
 
-// The directory the program was started from; the root when it cannot be read.
+// The directory the program was started from, where it can be shown; else the home
+// folder, else the root. Always an existing directory.
 Text startDirectory();
 
 }  // namespace platform::qt
