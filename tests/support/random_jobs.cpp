@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
 #include <random>
 #include <set>
 
@@ -27,6 +28,26 @@ using Names = std::vector<std::string>;
 
 bool holds(const Names& names, const std::string& name) { return std::binary_search(names.begin(), names.end(), name); }
 
+bool sameIgnoringCase(const std::string& left, const std::string& right) {
+    const auto fold = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+    return left.size() == right.size() && std::equal(left.begin(), left.end(), right.begin(),
+                                                     [&](char l, char r) { return fold(l) == fold(r); });
+}
+
+// The listed entry that a path names: the one spelled so, or where the volume finds names
+// whatever their case (and the path does find something), the one spelling that matches.
+std::optional<std::string> entryFoundBy(const Names& listed, const std::string& path, const std::string& name) {
+    if (holds(listed, name)) return name;
+    if (!contentOf(path)) return std::nullopt;
+    std::optional<std::string> found;
+    for (const std::string& entry : listed) {
+        if (!sameIgnoringCase(entry, name)) continue;
+        if (found) return std::nullopt;
+        found = entry;
+    }
+    return found;
+}
+
 // The real file system, checking each rename against the folder's listing before and after:
 // a name that a person would not find, or a file under a name nobody asked for, shows there.
 class CheckedFileSystem final : public platform::FileSystem {
@@ -41,18 +62,20 @@ public:
         const std::string oldName = oldPath.substr(slash + 1);
         const std::string newName = newPath.substr(newPath.rfind('/') + 1);
         const Names before = entryNames(directory);
-        const auto content = holds(before, oldName) ? contentOf(oldPath) : std::nullopt;
+        const std::optional<std::string> oldEntry = entryFoundBy(before, oldPath, oldName);
+        const auto content = oldEntry ? contentOf(oldPath) : std::nullopt;
 
         const bool renamed = real_.rename(oldPath, newPath);
         flags.push_back(renamed);
         ++(renamed ? renamedCount : refusedCount);
 
         const Names after = entryNames(directory);
-        if (renamed) {
-            EXPECT_TRUE(content.has_value()) << "renamed a file that was not there: " << oldPath;
-            EXPECT_TRUE(newName == oldName || !holds(before, newName)) << "replaced " << newPath;
+        if (renamed && !content) {
+            ADD_FAILURE() << "renamed a file that was not there: " << oldPath;
+        } else if (renamed) {
+            EXPECT_TRUE(newName == *oldEntry || !holds(before, newName)) << "replaced " << newPath;
             Names expected = before;
-            std::erase(expected, oldName);
+            std::erase(expected, *oldEntry);
             expected.push_back(newName);
             std::sort(expected.begin(), expected.end());
             EXPECT_EQ(after, expected) << oldPath << " -> " << newPath;

@@ -19,12 +19,12 @@ using VolumeRandomJobs = OnVolume;
 // fewer seeds there keep the whole matrix within a few minutes.
 unsigned seedsOn(VolumeKind kind) {
     switch (kind) {
-        case VolumeKind::Sshfs: return 8;
+        case VolumeKind::Sshfs: return 16;
         case VolumeKind::Fat32:
         case VolumeKind::Exfat:
         case VolumeKind::Ntfs:
-        case VolumeKind::VfatStandIn: return 12;
-        default: return 24;
+        case VolumeKind::VfatStandIn: return 24;
+        default: return 40;
     }
 }
 
