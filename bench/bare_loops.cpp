@@ -9,6 +9,7 @@
 
 #include <cerrno>
 #include <charconv>
+#include <cstdio>
 #include <cstring>
 #include <numeric>
 #include <stdexcept>
@@ -73,6 +74,17 @@ double bareRenames(const Names& oldPaths, const Names& newPaths) {
     });
     // The temporary folder's file system must take RENAME_NOREPLACE, or the two sides differ.
     if (firstError != 0) throw std::system_error(firstError, std::generic_category(), "renameat2 in the bare loop");
+    return seconds;
+}
+
+double barePlainRenames(const Names& oldPaths, const Names& newPaths) {
+    int firstError = 0;
+    const double seconds = timeOnce([&] {
+        for (std::size_t i = 0; i < oldPaths.size(); ++i) {
+            if (::rename(oldPaths[i].c_str(), newPaths[i].c_str()) != 0 && firstError == 0) firstError = errno;
+        }
+    });
+    if (firstError != 0) throw std::system_error(firstError, std::generic_category(), "rename in the bare loop");
     return seconds;
 }
 

@@ -29,22 +29,25 @@ void createFiles(const Names& paths);
 
 // Seconds taken to rename every old path to its new path.
 double bareRenames(const Names& oldPaths, const Names& newPaths);
+// The same with plain rename(2), which every volume has, also those without RENAME_NOREPLACE.
+double barePlainRenames(const Names& oldPaths, const Names& newPaths);
 
 // Files start under the "B" names. Each round the two sides take turns: one renames every
 // file to the other name set, the other renames them back; the side going first alternates.
 // quorvelWalk(from, toPrefix) renames the files named from to toPrefix's numbered names.
 template <typename QuorvelWalk>
 Timing alternateWalks(const std::string& directory, const Names& bNames, const Names& aNames,
-                      QuorvelWalk quorvelWalk) {
+                      QuorvelWalk quorvelWalk, double (*bareWalk)(const Names&, const Names&) = bareRenames,
+                      int rounds = RenameRounds) {
     const Names bPaths = pathsIn(directory, bNames);
     const Names aPaths = pathsIn(directory, aNames);
     Timing timing;
-    for (int round = 0; round < RenameRounds; ++round) {
+    for (int round = 0; round < rounds; ++round) {
         if (round % 2 == 0) {
             timing.quorvel.add(quorvelWalk(bNames, "A"));
-            timing.bare.add(bareRenames(aPaths, bPaths));
+            timing.bare.add(bareWalk(aPaths, bPaths));
         } else {
-            timing.bare.add(bareRenames(bPaths, aPaths));
+            timing.bare.add(bareWalk(bPaths, aPaths));
             timing.quorvel.add(quorvelWalk(aNames, "B"));
         }
     }

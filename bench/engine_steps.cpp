@@ -16,21 +16,6 @@
 namespace bench {
 namespace {
 
-// The walk alone: import and numbering happen before the clock starts.
-double engineWalk(platform::FileSystem& fileSystem, const std::string& directory, const Names& from,
-                  const std::string& toPrefix) {
-    job::RenameJob job;
-    job::importSelection(job, directory, from);
-    job.NumberingRule = {toPrefix, "00001", "1"};
-    job::applyNumbering(job);
-    const std::function<void()> noPendingEvents = [] {};
-    const double seconds = timeOnce([&] { job::renameAll(job, fileSystem, from.size(), noPendingEvents); });
-    for (std::size_t row = 0; row < from.size(); ++row) {
-        require(job.RenameTable.cell(row, job::ColResult) == job::RenameSucceeded, "the walk failed a rename");
-    }
-    return seconds;
-}
-
 Timing measureScan(platform::FileSystem& fileSystem, const std::string& directory, std::size_t files) {
     return alternate(
         [&] {
@@ -90,6 +75,20 @@ Timing measureNumbering(const std::string& directory, const Names& names) {
 }
 
 }  // namespace
+
+double engineWalk(platform::FileSystem& fileSystem, const std::string& directory, const Names& from,
+                  const std::string& toPrefix) {
+    job::RenameJob job;
+    job::importSelection(job, directory, from);
+    job.NumberingRule = {toPrefix, "00001", "1"};
+    job::applyNumbering(job);
+    const std::function<void()> noPendingEvents = [] {};
+    const double seconds = timeOnce([&] { job::renameAll(job, fileSystem, from.size(), noPendingEvents); });
+    for (std::size_t row = 0; row < from.size(); ++row) {
+        require(job.RenameTable.cell(row, job::ColResult) == job::RenameSucceeded, "the walk failed a rename");
+    }
+    return seconds;
+}
 
 void measureEngine(SizeRun& run, const std::string& directory, const Names& bNames, const Names& aNames) {
     platform::posix::PosixFileSystem fileSystem;

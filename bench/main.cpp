@@ -13,11 +13,13 @@
 #include <exception>
 #include <initializer_list>
 #include <string>
+#include <vector>
 
 #include "bare_loops.h"
 #include "bench_support.h"
 #include "engine_steps.h"
 #include "platform/qt/qt_runtime.h"
+#include "volume_steps.h"
 #include "window_steps.h"
 
 namespace {
@@ -65,6 +67,25 @@ void printStep(const Step& step, const SizeRun& small, const SizeRun& large) {
     }
 }
 
+// Where the volume lacks RENAME_NOREPLACE the engine claims each new name with a placeholder
+// first: one more request per file than the bare loop makes.
+void printVolumeSection(const std::vector<bench::VolumeRun>& runs, std::size_t files) {
+    std::printf("the engine's walk on a mounted volume, against plain rename(2) there (best of %d rounds)\n",
+                bench::VolumeRounds);
+    for (const bench::VolumeRun& run : runs) {
+        if (!run.skipped.empty()) {
+            std::printf("%-*s| %7zu | skipped: %s\n", StepWidth, run.step.c_str(), files, run.skipped.c_str());
+            continue;
+        }
+        const double target = run.lacksNoReplace ? 1.50 : 1.10;
+        char note[32];
+        std::snprintf(note, sizeof note, "%s %.2fx", run.walk.ratio() > target ? "ABOVE" : "<=", target);
+        std::printf("%-*s| %7zu | %10.3f | %10.3f | %6.2fx %-12s| %s\n", StepWidth, run.step.c_str(), files,
+                    run.walk.quorvel.seconds * 1e3, run.walk.bare.seconds * 1e3, run.walk.ratio(), note,
+                    run.lacksNoReplace ? "no RENAME_NOREPLACE: a placeholder per file" : "RENAME_NOREPLACE");
+    }
+}
+
 void printSection(const char* title, std::initializer_list<Step> steps, const SizeRun& small, const SizeRun& large) {
     std::printf("%s\n", title);
     for (const Step& step : steps) printStep(step, small, large);
@@ -80,6 +101,7 @@ int main(int argc, char** argv) {
         platform::qt::QtRuntime runtime(application);
         const SizeRun small = measure(runtime, 10'000);
         const SizeRun large = measure(runtime, 100'000);
+        const std::vector<bench::VolumeRun> volumes = bench::measureVolumes(10'000);
 
         std::printf("%-*s| %7s | %10s | %10s | %-20s| %s\n", StepWidth, "step", "files", "quorvel ms", "bare ms",
                     "ratio to bare", "scale 10k->100k");
@@ -95,6 +117,7 @@ int main(int argc, char** argv) {
                       {"select all", &SizeRun::selectAll, 0},
                       {"import chosen", &SizeRun::chosenImport, 0}},
                      small, large);
+        printVolumeSection(volumes, 10'000);
 
         rusage usage{};
         ::getrusage(RUSAGE_SELF, &usage);
