@@ -3,6 +3,8 @@
 
 #include "ui/about_window.h"
 
+#include "version.h"
+
 namespace ui::about_window {
 
 using platform::Alignment;
@@ -26,7 +28,7 @@ const platform::WindowDesign& design() {
              .height = 32, .caption = "Quorvel-批量改名", .font = platform::FontDesign{"宋体", true, 21},
              .textColour = Rgb{88, 48, 224}, .background = grey},
             {.name = Text(ContactLabel), .kind = ControlKind::Label, .left = 83, .top = 73, .width = 172,
-             .height = 48, .caption = "版本 0.1\n问题和建议请提交到\n本项目的问题列表",
+             .height = 48, .caption = "版本 " QUORVEL_VERSION "\n问题和建议请提交到\n本项目的问题列表",
              .font = platform::FontDesign{"宋体", false, 14}, .textColour = Rgb{128, 128, 128}, .background = grey},
             {.name = Text(OkLabel), .kind = ControlKind::Label, .left = 112, .top = 142, .width = 88, .height = 24,
              .caption = "确定", .textColour = Rgb{0, 0, 0}, .background = grey, .alignment = Alignment::Centre,
