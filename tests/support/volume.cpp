@@ -112,9 +112,11 @@ std::string whyCannotMount(VolumeKind kind) {
     if (kind == VolumeKind::VfatStandIn && (standInProgram().empty() || ::access(standInProgram().c_str(), X_OK) != 0)) {
         return "the vfat stand-in is not built";
     }
-    if (!kernelHas(recipe.kernelFileSystem)) {
+    if (!kernelHas(recipe.kernelFileSystem) && !findProgram("modprobe").empty()) {
         runCommand({"modprobe", "-q", recipe.kernelFileSystem});
-        if (!kernelHas(recipe.kernelFileSystem)) return std::string("the kernel has no ") + recipe.kernelFileSystem;
+    }
+    if (!kernelHas(recipe.kernelFileSystem)) {
+        return std::string("the kernel has no ") + recipe.kernelFileSystem;
     }
     return {};
 }

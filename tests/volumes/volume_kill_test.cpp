@@ -120,7 +120,7 @@ protected:
         Run run;
         if (next(60'000) != 'w') {
             test_support::killAndReap(walk);
-            run.exitCode = -3;
+            run.errors = "the walk did not begin";
         } else if (kill) {
             std::size_t done = 0;
             while (done < kill->afterFiles && next(60'000) == '.') {
