@@ -70,8 +70,7 @@ void printStep(const Step& step, const SizeRun& small, const SizeRun& large) {
 // Where the volume lacks RENAME_NOREPLACE the engine claims each new name with a placeholder
 // first: one more request per file than the bare loop makes.
 void printVolumeSection(const std::vector<bench::VolumeRun>& runs, std::size_t files) {
-    std::printf("the engine's walk on a mounted volume, against plain rename(2) there (best of %d rounds)\n",
-                bench::VolumeRounds);
+    std::printf("the engine's walk on a mounted volume, against plain rename(2) there\n");
     for (const bench::VolumeRun& run : runs) {
         if (!run.skipped.empty()) {
             std::printf("%-*s| %7zu | skipped: %s\n", StepWidth, run.step.c_str(), files, run.skipped.c_str());
@@ -80,9 +79,10 @@ void printVolumeSection(const std::vector<bench::VolumeRun>& runs, std::size_t f
         const double target = run.lacksNoReplace ? 1.50 : 1.10;
         char note[32];
         std::snprintf(note, sizeof note, "%s %.2fx", run.walk.ratio() > target ? "ABOVE" : "<=", target);
-        std::printf("%-*s| %7zu | %10.3f | %10.3f | %6.2fx %-12s| %s\n", StepWidth, run.step.c_str(), files,
-                    run.walk.quorvel.seconds * 1e3, run.walk.bare.seconds * 1e3, run.walk.ratio(), note,
-                    run.lacksNoReplace ? "no RENAME_NOREPLACE: a placeholder per file" : "RENAME_NOREPLACE");
+        std::printf("%-*s| %7zu | %10.3f | %10.3f | %6.2fx %-12s| %s, best of %d rounds\n", StepWidth,
+                    run.step.c_str(), files, run.walk.quorvel.seconds * 1e3, run.walk.bare.seconds * 1e3,
+                    run.walk.ratio(), note,
+                    run.lacksNoReplace ? "no RENAME_NOREPLACE: a placeholder per file" : "RENAME_NOREPLACE", run.rounds);
     }
 }
 

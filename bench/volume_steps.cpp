@@ -29,8 +29,9 @@ bool lacksNoReplace(const std::string& directory) {
     return lacks;
 }
 
-VolumeRun measureOn(const char* step, VolumeKind kind, std::size_t files) {
+VolumeRun measureOn(const char* step, VolumeKind kind, int rounds, std::size_t files) {
     VolumeRun run{step};
+    run.rounds = rounds;
     run.skipped = test_support::whyCannotMount(kind);
     if (!run.skipped.empty()) return run;
     try {
@@ -44,7 +45,7 @@ VolumeRun measureOn(const char* step, VolumeKind kind, std::size_t files) {
         run.walk = alternateWalks(
             directory, bNames, aNames,
             [&](const Names& from, const std::string& toPrefix) { return engineWalk(fileSystem, directory, from, toPrefix); },
-            barePlainRenames, VolumeRounds);
+            barePlainRenames, rounds);
     } catch (const std::exception& error) {
         run.skipped = std::string("failed: ") + error.what();
     }
@@ -54,8 +55,8 @@ VolumeRun measureOn(const char* step, VolumeKind kind, std::size_t files) {
 }  // namespace
 
 std::vector<VolumeRun> measureVolumes(std::size_t files) {
-    return {measureOn("walk on exfat-fuse", VolumeKind::Exfat, files),
-            measureOn("walk on ext4 (loop)", VolumeKind::Ext4, files)};
+    return {measureOn("walk on exfat-fuse", VolumeKind::Exfat, FuseVolumeRounds, files),
+            measureOn("walk on ext4 (loop)", VolumeKind::Ext4, RenameRounds, files)};
 }
 
 }  // namespace bench

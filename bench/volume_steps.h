@@ -17,11 +17,12 @@ struct VolumeRun {
     std::string step;
     std::string skipped;  // why it could not run here; empty when it ran
     bool lacksNoReplace = false;  // the engine claims each new name with a placeholder there
+    int rounds = 0;
     Timing walk;
 };
 
 // A FUSE volume takes seconds per walk of 10,000 files: fewer rounds there.
-constexpr int VolumeRounds = 2;
+constexpr int FuseVolumeRounds = 2;
 
 // exfat-fuse and a loop-mounted ext4; a volume this machine cannot mount is skipped with the reason.
 std::vector<VolumeRun> measureVolumes(std::size_t files);
