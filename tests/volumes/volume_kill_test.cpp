@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <iostream>
 #include <map>
 #include <random>
 #include <thread>
@@ -150,11 +151,16 @@ protected:
     // Every entry under exactly one findable name with its content; besides them at most one
     // empty placeholder, and only where the volume lacks RENAME_NOREPLACE, at a name that a
     // step of the walk was moving an entry to. Gives how many entries have their new names.
-    int checkEveryEntryFindable(const std::string& directory, bool placeholderAllowed) {
+    struct Found {
+        int renamed = 0;       // entries under their new names
+        int temporaries = 0;   // entries under a temporary name
+        int placeholders = 0;
+    };
+    Found checkEveryEntryFindable(const std::string& directory, bool placeholderAllowed) {
         std::map<std::string, const Entry*> byContent;
         for (const Entry& entry : entries) byContent[entry.content()] = &entry;
         std::map<std::string, int> found;
-        int placeholders = 0, renamed = 0;
+        Found result;
         for (const std::string& name : entryNames(directory)) {
             bool empty = false;
             const auto content = contentAt(directory + "/" + name, empty);
@@ -162,7 +168,8 @@ protected:
             if (owner != byContent.end()) {
                 const Entry& entry = *owner->second;
                 ++found[entry.oldName];
-                renamed += name == entry.newName;
+                result.renamed += name == entry.newName;
+                result.temporaries += name.starts_with(entry.oldName + "~");
                 EXPECT_TRUE(name == entry.oldName || name == entry.newName || name.starts_with(entry.oldName + "~"))
                     << entry.oldName << " is under " << name;
                 continue;
@@ -172,14 +179,14 @@ protected:
                 aTarget = aTarget || name == entry.newName || name.starts_with(entry.oldName + "~");
             }
             if (empty && aTarget && placeholderAllowed) {
-                ++placeholders;
+                ++result.placeholders;
             } else {
                 ADD_FAILURE() << "an entry nobody asked for: " << name << (empty ? " (empty)" : "");
             }
         }
         for (const Entry& entry : entries) EXPECT_EQ(found[entry.oldName], 1) << entry.oldName;
-        EXPECT_LE(placeholders, 1);
-        return renamed;
+        EXPECT_LE(result.placeholders, 1);
+        return result;
     }
 };
 
@@ -192,7 +199,7 @@ TEST_P(VolumeKill, EveryFileStaysFindableWhenTheWalkIsKilledAtRandomInstants) {
     populate(whole);
     const Run wholeRun = runWalk(whole, std::nullopt);
     EXPECT_EQ(wholeRun.exitCode, 0) << "the whole walk: " << wholeRun.errors;
-    EXPECT_EQ(checkEveryEntryFindable(whole, false), static_cast<int>(entries.size()));
+    EXPECT_EQ(checkEveryEntryFindable(whole, false).renamed, static_cast<int>(entries.size()));
 
     // The kill falls in a random file's rename, at a random instant up to a little past its
     // end: inside any of its steps, or between two files.
@@ -200,7 +207,10 @@ TEST_P(VolumeKill, EveryFileStaysFindableWhenTheWalkIsKilledAtRandomInstants) {
     std::mt19937 random(std::random_device{}());
     std::uniform_int_distribution<std::size_t> file(0, entries.size() - 1);
     std::uniform_real_distribution<double> instant(0.0, 1.5 * secondsPerFile);
-    for (int round = 0; round < 16; ++round) {
+    const auto failures = [] { return ::testing::UnitTest::GetInstance()->current_test_info()->result()->total_part_count(); };
+    const int rounds = 16;
+    int leftTemporary = 0, leftPlaceholder = 0, round = 0;
+    for (; round < rounds; ++round) {
         const std::string directory = folder->pathOf("kill-" + std::to_string(round));
         ASSERT_EQ(::mkdir(directory.c_str(), 0755), 0);
         populate(directory);
@@ -208,10 +218,14 @@ TEST_P(VolumeKill, EveryFileStaysFindableWhenTheWalkIsKilledAtRandomInstants) {
         SCOPED_TRACE("killed " + std::to_string(kill.into.count()) + " µs into the rename of file " +
                      std::to_string(kill.afterFiles + 1) + " of " + std::to_string(entries.size()));
         ASSERT_TRUE(runWalk(directory, kill).killedMidWalk) << "the walk ended before the kill";
-        const int failuresBefore = ::testing::UnitTest::GetInstance()->current_test_info()->result()->total_part_count();
-        checkEveryEntryFindable(directory, placeholderAllowed);
-        if (::testing::UnitTest::GetInstance()->current_test_info()->result()->total_part_count() > failuresBefore) break;
+        const int failuresBefore = failures();
+        const Found found = checkEveryEntryFindable(directory, placeholderAllowed);
+        leftTemporary += found.temporaries;
+        leftPlaceholder += found.placeholders;
+        if (failures() > failuresBefore) break;
     }
+    std::cout << volume->name() << ": " << round << " kills left " << leftTemporary << " files under a temporary name and "
+              << leftPlaceholder << " placeholders\n";
 }
 
 QUORVEL_ON_EVERY_VOLUME(VolumeKill);
