@@ -146,6 +146,10 @@ ReportTable::ReportTable(QWidget* parent, std::vector<ColumnDesign> columns)
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setWordWrap(false);
     setShowGrid(false);
+    // The header's own minimum follows the font, and CJK faces are wide: the designs' widths win.
+    int narrowest = horizontalHeader()->minimumSectionSize();
+    for (const ColumnDesign& column : columns_) narrowest = std::min(narrowest, column.width);
+    horizontalHeader()->setMinimumSectionSize(narrowest);
 }
 
 void ReportTable::showTable(TableSource& table) {
