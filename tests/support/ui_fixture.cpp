@@ -6,11 +6,15 @@
 #include <QAbstractButton>
 #include <QLineEdit>
 #include <QGroupBox>
+#include <QHash>
+#include <QImage>
 #include <QAbstractSpinBox>
+#include <QFontInfo>
 #include <QLabel>
 #include <QTest>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <stdexcept>
 
@@ -83,6 +87,34 @@ QString captionOf(QWidget* control) {
     return {};
 }
 
+int colourDistance(QRgb a, QRgb b) {
+    return std::max({std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)), std::abs(qBlue(a) - qBlue(b))});
+}
+
+// Whether a caption runs through the top or bottom edge of the label's room: characters cut off
+// there leave their strokes' solid cores on the edge, where whole ones touch it at most with the
+// tip of one stroke. The background is the colour that covers most of the room.
+bool cutAtTopOrBottom(QLabel* label) {
+    const QImage picture = label->grab().toImage();
+    const qreal scale = picture.devicePixelRatio();
+    const QRect room(label->contentsRect().topLeft() * scale, label->contentsRect().size() * scale);
+    QHash<QRgb, int> coverage;
+    for (int y = room.top(); y <= room.bottom(); ++y) {
+        for (int x = room.left(); x <= room.right(); ++x) ++coverage[picture.pixel(x, y)];
+    }
+    const QRgb background = std::max_element(coverage.begin(), coverage.end()).key();
+    const int full = colourDistance(label->palette().color(label->foregroundRole()).rgb(), background);
+    const int strokeTip = static_cast<int>(2 * scale);
+    for (int y : {room.top(), room.bottom()}) {
+        int solid = 0;
+        for (int x = room.left(); x <= room.right(); ++x) {
+            if (colourDistance(picture.pixel(x, y), background) * 4 >= full * 3) ++solid;
+        }
+        if (solid > strokeTip) return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 void UiFixture::expectControls(QWidget* parent, const std::vector<ExpectedControl>& controls) const {
@@ -108,11 +140,17 @@ void UiFixture::expectCaptionsFit(QWidget* window) {
     ASSERT_NE(window, nullptr);
     for (const QLabel* label : window->findChildren<QLabel*>()) {
         if (label->text().isEmpty()) continue;
-        const QSize needed = label->fontMetrics().size(0, label->text());
+        const QStringList lines = label->text().split('\n');
+        int widest = 0;
+        for (const QString& line : lines) widest = std::max(widest, label->fontMetrics().size(0, line).width());
+        // Lines may stand closer than the face spaces them, never closer than its characters are tall.
+        const int height = lines.size() == 1 ? label->fontMetrics().height()
+                                             : static_cast<int>(lines.size()) * QFontInfo(label->font()).pixelSize();
         const QRect room = label->contentsRect();
         const std::string which = label->objectName().toStdString() + " " + label->text().toStdString();
-        EXPECT_LE(needed.width(), room.width()) << which;
-        EXPECT_LE(needed.height(), room.height()) << which;
+        EXPECT_LE(widest, room.width()) << which;
+        EXPECT_LE(height, room.height()) << which;
+        EXPECT_FALSE(cutAtTopOrBottom(const_cast<QLabel*>(label))) << which << " is drawn cut off";
     }
 }
 

@@ -14,6 +14,7 @@
 
 #include "platform/qt/controls.h"
 #include "platform/qt/directory_box.h"
+#include "platform/qt/fonts.h"
 #include "platform/qt/qt_runtime.h"
 #include "platform/qt/text_conversion.h"
 
@@ -27,14 +28,6 @@ constexpr int CaptionHeight = 23;
 constexpr int ComboBoxHeight = 22;
 
 QColor colourOf(const Rgb& rgb) { return QColor(rgb.red, rgb.green, rgb.blue); }
-
-QFont fontOf(const FontDesign& design) {
-    QFont font;
-    font.setFamilies({toDisplay(design.face)});
-    font.setPixelSize(design.pixelSize);
-    font.setBold(design.bold);
-    return font;
-}
 
 void applyLook(QWidget* widget, const ControlDesign& design) {
     if (design.font) widget->setFont(fontOf(*design.font));
