@@ -53,7 +53,7 @@ const platform::WindowDesign& design() {
              .height = 369, .font = platform::FontDesign{"宋体", false, 16}, .background = Rgb{255, 255, 255},
              .columns = renameTableColumns()},
             {.name = Text(StatusLabel), .kind = ControlKind::Label, .left = 8, .top = 419, .width = 704,
-             .height = 19, .alignment = Alignment::Centre, .border = Border::Sunken},
+             .height = 19, .textColour = Rgb{0, 0, 0}, .alignment = Alignment::Centre, .border = Border::Sunken},
         },
     };
     return window;

@@ -37,6 +37,31 @@ DesktopFont::DesktopFont(int pixelSize) : previous_(QApplication::font()) {
 
 DesktopFont::~DesktopFont() { QApplication::setFont(previous_); }
 
+DesktopColours::DesktopColours(const QPalette& scheme) : previous_(QApplication::palette()) {
+    QApplication::setPalette(scheme);
+}
+
+DesktopColours::~DesktopColours() { QApplication::setPalette(previous_); }
+
+QPalette DesktopColours::dark() {
+    const QColor ground(49, 54, 59), text(239, 240, 241), base(35, 38, 41);
+    QPalette scheme(text, ground, QColor(69, 75, 82), QColor(24, 27, 29), QColor(41, 45, 49), text, QColor(255, 255, 255),
+                    base, ground);
+    scheme.setColor(QPalette::ButtonText, text);
+    scheme.setColor(QPalette::Shadow, QColor(0, 0, 0));
+    scheme.setColor(QPalette::AlternateBase, ground);
+    scheme.setColor(QPalette::Highlight, QColor(61, 174, 233));
+    scheme.setColor(QPalette::HighlightedText, QColor(252, 252, 252));
+    scheme.setColor(QPalette::ToolTipBase, ground);
+    scheme.setColor(QPalette::ToolTipText, text);
+    scheme.setColor(QPalette::PlaceholderText, QColor(161, 169, 177));
+    scheme.setColor(QPalette::Link, QColor(29, 153, 243));
+    for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText}) {
+        scheme.setColor(QPalette::Disabled, role, QColor(110, 115, 120));
+    }
+    return scheme;
+}
+
 UiFixture::UiFixture() : runtime(*qobject_cast<QApplication*>(QCoreApplication::instance())) {
     job::initJob(job);
 }

@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
+#include <optional>
 
 #include "platform/qt/controls.h"
 #include "platform/qt/directory_box.h"
@@ -29,19 +30,45 @@ constexpr int ComboBoxHeight = 22;
 
 QColor colourOf(const Rgb& rgb) { return QColor(rgb.red, rgb.green, rgb.blue); }
 
-void applyLook(QWidget* widget, const ControlDesign& design) {
-    if (design.font) widget->setFont(fontOf(*design.font));
+bool isLight(const Rgb& rgb) { return 299 * rgb.red + 587 * rgb.green + 114 * rgb.blue > 128 * 1000; }
+
+// The designs chose their colours against the classic light desktop, where text is black on a
+// light grey face. Where a design fixes only one of text and ground, the other is fixed as well:
+// a desktop's colour scheme must never paint the two alike.
+struct Colours {
+    std::optional<Rgb> text;
+    std::optional<Rgb> ground;
+};
+
+Colours completed(std::optional<Rgb> text, std::optional<Rgb> ground) {
+    constexpr Rgb Black{0, 0, 0}, White{255, 255, 255}, ClassicFace{240, 240, 240};
+    if (text && !ground) ground = isLight(*text) ? Black : ClassicFace;
+    if (ground && !text) text = isLight(*ground) ? Black : White;
+    return {text, ground};
+}
+
+void applyColours(QWidget* widget, const Colours& colours) {
     QPalette palette = widget->palette();
-    if (design.textColour) {
-        palette.setColor(QPalette::WindowText, colourOf(*design.textColour));
-        palette.setColor(QPalette::Text, colourOf(*design.textColour));
+    if (colours.text) {
+        palette.setColor(QPalette::WindowText, colourOf(*colours.text));
+        palette.setColor(QPalette::Text, colourOf(*colours.text));
     }
-    if (design.background) {
-        palette.setColor(QPalette::Window, colourOf(*design.background));
-        palette.setColor(QPalette::Base, colourOf(*design.background));
+    if (colours.ground) {
+        palette.setColor(QPalette::Window, colourOf(*colours.ground));
+        palette.setColor(QPalette::Base, colourOf(*colours.ground));
+        // Raised and sunken borders are drawn in shades of the ground, not of the desktop's.
+        const QPalette shades(colourOf(*colours.ground));
+        for (QPalette::ColorRole edge : {QPalette::Light, QPalette::Midlight, QPalette::Mid, QPalette::Dark, QPalette::Shadow}) {
+            palette.setColor(edge, shades.color(edge));
+        }
         widget->setAutoFillBackground(true);
     }
     widget->setPalette(palette);
+}
+
+void applyLook(QWidget* widget, const ControlDesign& design) {
+    if (design.font) widget->setFont(fontOf(*design.font));
+    applyColours(widget, completed(design.textColour, design.background));
     if (auto* label = qobject_cast<QLabel*>(widget)) {
         switch (design.border) {
             case Border::None: label->setFrameStyle(QFrame::NoFrame); break;
@@ -149,12 +176,7 @@ void QtWindow::build() {
     widget_->setWindowTitle(toDisplay(design_.title));
     widget_->setFixedSize(design_.width - 2 * FrameWidth, design_.height - CaptionHeight - 2 * FrameWidth);
     widget_->move(design_.left, design_.top);
-    if (design_.background) {
-        QPalette palette = widget_->palette();
-        palette.setColor(QPalette::Window, colourOf(*design_.background));
-        widget_->setPalette(palette);
-        widget_->setAutoFillBackground(true);
-    }
+    applyColours(widget_, completed(std::nullopt, design_.background));
 
     for (const ControlDesign& design : design_.controls) {
         QWidget* container = design.parent.empty() ? widget_.data() : control(design.parent);
