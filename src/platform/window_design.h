@@ -72,6 +72,8 @@ struct ControlDesign {
     TextList items;
     std::vector<ColumnDesign> columns;
     std::vector<Key> pressedByKeys;  // keys that press the button or label from anywhere in the window
+    Text labelledBy;      // the label whose caption names the control to screen readers
+    Text accessibleName;  // what screen readers call a control that no label names
 };
 
 // Left, top, width and height are the window's outer frame on the screen.

@@ -51,9 +51,10 @@ const platform::WindowDesign& design() {
              .textColour = Rgb{0, 128, 0}, .background = Rgb{255, 255, 255}, .alignment = Alignment::Centre},
             {.name = Text(RenameList), .kind = ControlKind::ReportList, .left = 8, .top = 46, .width = 704,
              .height = 369, .font = platform::FontDesign{"宋体", false, 16}, .background = Rgb{255, 255, 255},
-             .columns = renameTableColumns()},
+             .columns = renameTableColumns(), .accessibleName = "改名表"},
             {.name = Text(StatusLabel), .kind = ControlKind::Label, .left = 8, .top = 419, .width = 704,
-             .height = 19, .textColour = Rgb{0, 0, 0}, .alignment = Alignment::Centre, .border = Border::Sunken},
+             .height = 19, .textColour = Rgb{0, 0, 0}, .alignment = Alignment::Centre, .border = Border::Sunken,
+             .accessibleName = "状态栏"},
         },
     };
     return window;

@@ -164,7 +164,7 @@ void UiFixture::settle() {
 void UiFixture::expectCaptionsFit(QWidget* window) {
     ASSERT_NE(window, nullptr);
     for (const QLabel* label : window->findChildren<QLabel*>()) {
-        if (label->text().isEmpty()) continue;
+        if (label->text().isEmpty() || !label->isVisible()) continue;
         const QStringList lines = label->text().split('\n');
         int widest = 0;
         for (const QString& line : lines) widest = std::max(widest, label->fontMetrics().size(0, line).width());

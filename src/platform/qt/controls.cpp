@@ -29,6 +29,17 @@ Text CaptionLabel::caption() const { return toText(text()); }
 void CaptionLabel::setCaption(const Text& text) {
     setText(toDisplay(text));
     if (shrinkToFit_) fitCaption();
+    nameForScreenReaders();
+}
+
+void CaptionLabel::setAccessibleTitle(const QString& title) {
+    accessibleTitle_ = title;
+    nameForScreenReaders();
+}
+
+void CaptionLabel::nameForScreenReaders() {
+    if (accessibleTitle_.isEmpty()) return;
+    setAccessibleName(text().isEmpty() ? accessibleTitle_ : accessibleTitle_ + QString::fromUtf8("：") + text());
 }
 
 void CaptionLabel::shrinkCaptionsToFit() {

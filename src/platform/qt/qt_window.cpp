@@ -3,6 +3,7 @@
 
 #include "platform/qt/qt_window.h"
 
+#include <QComboBox>
 #include <QGroupBox>
 #include <QPixmap>
 #include <QPushButton>
@@ -190,6 +191,30 @@ void QtWindow::build() {
         if (design.kind == ControlKind::Label && !design.font) {
             static_cast<CaptionLabel*>(built)->shrinkCaptionsToFit();
         }
+    }
+    for (const ControlDesign& design : design_.controls) nameForScreenReaders(design);
+}
+
+void QtWindow::nameForScreenReaders(const ControlDesign& design) {
+    QWidget* named = control(design.name);
+    if (!design.labelledBy.empty()) {
+        auto* label = qobject_cast<QLabel*>(control(design.labelledBy));
+        label->setBuddy(named);
+        named->setAccessibleName(label->text());
+    }
+    if (design.accessibleName.empty()) return;
+    const QString name = toDisplay(design.accessibleName);
+    if (auto* label = dynamic_cast<CaptionLabel*>(named)) {
+        label->setAccessibleTitle(name);
+        return;
+    }
+    named->setAccessibleName(name);
+    if (qobject_cast<QComboBox*>(named)) {
+        // On Linux Qt gives a combo box's current item as its name, and screen readers name it
+        // by the label that it is labelled by: a label that is never shown.
+        auto* label = new QLabel(name, named->parentWidget());
+        label->setBuddy(named);
+        label->hide();
     }
 }
 

@@ -43,6 +43,7 @@ public:
 
 private:
     void build();
+    void nameForScreenReaders(const ControlDesign& design);
     template <typename Interface>
     Interface& controlAs(std::string_view name, const char* kind);
 
