@@ -37,7 +37,8 @@ platform::ControlDesign member(std::string_view name, ControlKind kind, int left
 
 const platform::WindowDesign& design() {
     static const platform::WindowDesign window = [] {
-        platform::WindowDesign d{.title = "自动编号改名", .left = 50, .top = 50, .width = 304, .height = 191};
+        platform::WindowDesign d{.title = "自动编号改名", .left = 50, .top = 50, .width = 304, .height = 191,
+                                 .placement = platform::Placement::CentredOverParent};
         d.controls.push_back({.name = Text(RuleGroup), .kind = ControlKind::GroupBox, .left = 10, .top = 12,
                               .width = 182, .height = 140, .caption = "编号规则"});
         d.controls.push_back(member(PrefixLabel, ControlKind::Label, 21, 23, 48, 17, "打头字符"));

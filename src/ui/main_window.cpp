@@ -30,6 +30,13 @@ platform::ControlDesign button(std::string_view name, int left, const char* capt
             .caption = caption};
 }
 
+// The file-selection window opens where its design puts it; the main window opens beside that
+// place, so that all its buttons stay in reach while the file-selection window is open.
+platform::ScreenArea fileSelectionPlace() {
+    const platform::WindowDesign& files = file_select_window::design();
+    return {files.left, files.top, files.width, files.height};
+}
+
 }  // namespace
 
 const platform::WindowDesign& design() {
@@ -56,6 +63,8 @@ const platform::WindowDesign& design() {
              .height = 19, .textColour = Rgb{0, 0, 0}, .alignment = Alignment::Centre, .border = Border::Sunken,
              .accessibleName = "状态栏"},
         },
+        .placement = platform::Placement::Beside,
+        .beside = fileSelectionPlace(),
     };
     return window;
 }

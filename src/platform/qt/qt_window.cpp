@@ -5,8 +5,10 @@
 
 #include <QComboBox>
 #include <QGroupBox>
+#include <QGuiApplication>
 #include <QPixmap>
 #include <QPushButton>
+#include <QScreen>
 #include <QShortcut>
 #include <algorithm>
 #include <cstdio>
@@ -28,6 +30,8 @@ constexpr int FrameWidth = 4;
 constexpr int CaptionHeight = 23;
 // A combo box's design height is that of its dropped-down list; its box is one text line high.
 constexpr int ComboBoxHeight = 22;
+// Between a window and the area it opens beside.
+constexpr int WindowGap = 8;
 
 QColor colourOf(const Rgb& rgb) { return QColor(rgb.red, rgb.green, rgb.blue); }
 
@@ -158,7 +162,12 @@ QWidget* makeControl(const ControlDesign& design, QWidget* container, const Even
 QtWindow::QtWindow(QtRuntime& runtime, const WindowDesign& design, QWidget* parentWidget,
                    std::vector<HandlerBinding> handlers)
     : runtime_(runtime), design_(design), handlers_(std::move(handlers)) {
-    widget_ = new QWidget(parentWidget, Qt::Window);
+    // A window shown under another is its transient (WM_TRANSIENT_FOR on X11): window managers
+    // keep it above that window. It keeps the title-bar buttons of a main window.
+    const Qt::WindowFlags kind = parentWidget ? Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                                                    Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint
+                                              : Qt::Window;
+    widget_ = new QWidget(parentWidget, kind);
     widget_->setAttribute(Qt::WA_DeleteOnClose);
     destroyedConnection_ = QObject::connect(widget_, &QObject::destroyed, [this] {
         widgetGone_ = true;
@@ -176,7 +185,7 @@ QtWindow::~QtWindow() {
 void QtWindow::build() {
     widget_->setWindowTitle(toDisplay(design_.title));
     widget_->setFixedSize(design_.width - 2 * FrameWidth, design_.height - CaptionHeight - 2 * FrameWidth);
-    widget_->move(design_.left, design_.top);
+    widget_->move(openingPosition());
     applyColours(widget_, completed(std::nullopt, design_.background));
 
     for (const ControlDesign& design : design_.controls) {
@@ -216,6 +225,31 @@ void QtWindow::nameForScreenReaders(const ControlDesign& design) {
         label->setBuddy(named);
         label->hide();
     }
+}
+
+QPoint QtWindow::openingPosition() const {
+    const QSize outer(design_.width, design_.height);
+    const QWidget* parent = widget_->parentWidget();
+    QPoint at(design_.left, design_.top);
+    const QScreen* screen = parent ? parent->screen() : QGuiApplication::screenAt(at);
+    if (!screen) screen = QGuiApplication::primaryScreen();
+    const QRect room = screen ? screen->availableGeometry() : QRect(at, outer);
+    switch (design_.placement) {
+        case Placement::AtDesign: break;
+        case Placement::CentredOverParent:
+            if (parent) at = parent->frameGeometry().center() - QPoint(outer.width() / 2, outer.height() / 2);
+            break;
+        case Placement::Beside: {
+            const ScreenArea& area = design_.beside;
+            const QPoint right(area.left + area.width + WindowGap, area.top);
+            at = room.contains(QRect(right, outer)) ? right : QPoint(area.left, area.top + area.height + WindowGap);
+            break;
+        }
+    }
+    // Wholly on the screen wherever it fits, its top-left corner first where it does not.
+    at.setX(std::max(room.left(), std::min(at.x(), room.right() + 1 - outer.width())));
+    at.setY(std::max(room.top(), std::min(at.y(), room.bottom() + 1 - outer.height())));
+    return at;
 }
 
 QWidget* QtWindow::control(std::string_view name) const {
