@@ -8,7 +8,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
+#include <QHeaderView>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTreeView>
@@ -123,6 +125,28 @@ TEST_F(FileSelectWindow, IsBuiltAsDesigned) {
     EXPECT_EQ(fileList()->selectionMode(), QAbstractItemView::ExtendedSelection);
     EXPECT_EQ(directoryShown(), folderPath);
     EXPECT_TRUE(listed().empty());
+}
+
+TEST_F(FileSelectWindow, ShowsLongFolderNamesWholeAndScrollsSidewaysToThem) {
+    const std::string longName = "二零二六年春季家庭旅行照片_云南大理丽江香格里拉_原始文件备份";
+    folder.makeDirectory(longName);
+    openFileSelect();
+    showFolder(folderPath + "/" + longName);
+    settle();
+    QTreeView* tree = directories();
+    const QModelIndex shownItem = tree->currentIndex();
+    ASSERT_EQ(shownItem.data().toString(), QString::fromStdString(longName));
+    EXPECT_EQ(shownItem.data(Qt::ToolTipRole).toString(), QString::fromStdString(longName));
+    // The name's column is as wide as the whole name, wider than the tree, which scrolls to it.
+    const int nameWidth = tree->fontMetrics().horizontalAdvance(QString::fromStdString(longName));
+    EXPECT_GE(tree->visualRect(shownItem).width(), nameWidth);
+    EXPECT_GT(tree->horizontalScrollBar()->maximum(), 0);
+    EXPECT_TRUE(tree->horizontalScrollBar()->isVisible());
+    // Short names alone fill the tree's width, so that a chosen row is marked across it.
+    showFolder(folderPath);
+    tree->collapse(tree->currentIndex());
+    settle();
+    EXPECT_GE(tree->header()->sectionSize(0), tree->viewport()->width());
 }
 
 TEST_F(FileSelectWindow, OpensInTheCurrentDirectoryListingItsBitmaps) {
