@@ -6,6 +6,7 @@
 #include <dirent.h>
 #include <sys/stat.h>
 
+#include <QEvent>
 #include <QHeaderView>
 #include <algorithm>
 
@@ -98,9 +99,10 @@ void DirectoryTreeBox::setPath(const Text& requested) {
     scrollTo(item->index());
 }
 
-void DirectoryTreeBox::resizeEvent(QResizeEvent* event) {
-    QTreeView::resizeEvent(event);
-    header()->setMinimumSectionSize(viewport()->width());
+bool DirectoryTreeBox::viewportEvent(QEvent* event) {
+    // The viewport narrows when the vertical scroll bar comes and goes, not only with the tree.
+    if (event->type() == QEvent::Resize) header()->setMinimumSectionSize(viewport()->width());
+    return QTreeView::viewportEvent(event);
 }
 
 void DirectoryTreeBox::currentChanged(const QModelIndex& current, const QModelIndex& previous) {
