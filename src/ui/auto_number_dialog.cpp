@@ -44,11 +44,13 @@ const platform::WindowDesign& design() {
         d.controls.push_back(member(PrefixLabel, ControlKind::Label, 21, 23, 48, 17, "打头字符"));
         d.controls.push_back(member(PrefixBox, ControlKind::EditBox, 76, 20, 80, 26, "A", PrefixLabel));
         d.controls.push_back(member(StartNumberLabel, ControlKind::Label, 22, 56, 48, 17, "起始编号"));
-        platform::ControlDesign start = member(StartNumberBox, ControlKind::EditBox, 76, 55, 80, 26, "001", StartNumberLabel);
+        platform::ControlDesign start =
+            member(StartNumberBox, ControlKind::EditBox, 76, 55, 80, 26, "001", StartNumberLabel);
         start.maxLength = 5;
         d.controls.push_back(start);
         d.controls.push_back(member(IncrementLabel, ControlKind::Label, 22, 92, 48, 17, "递增量"));
-        platform::ControlDesign increment = member(IncrementBox, ControlKind::EditBox, 76, 86, 63, 26, "1", IncrementLabel);
+        platform::ControlDesign increment =
+            member(IncrementBox, ControlKind::EditBox, 76, 86, 63, 26, "1", IncrementLabel);
         increment.spin = platform::SpinRange{0, 100};
         d.controls.push_back(increment);
         d.controls.push_back({.name = Text(OkButton), .kind = ControlKind::Button, .left = 201, .top = 24,

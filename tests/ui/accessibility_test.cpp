@@ -28,7 +28,8 @@ QString nameHeard(QWidget* control) {
 // The names of the labels a control is labelled by.
 QStringList labelsHeard(QWidget* control) {
     QStringList names;
-    for (const auto& [label, relation] : QAccessible::queryAccessibleInterface(control)->relations(QAccessible::Label)) {
+    const QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(control);
+    for (const auto& [label, relation] : accessible->relations(QAccessible::Label)) {
         names.append(label->text(QAccessible::Name));
     }
     return names;

@@ -120,6 +120,7 @@ protected:
             click(main, button);
         }
         platformWindow(FileSelectTitle)->comboBox(file_select_window::PatternBox).select(1);
+        click(window(FileSelectTitle), file_select_window::SelectAllButton);
         settle();
         return {main, window(FileSelectTitle), window(DialogTitle), window(AboutTitle)};
     }
@@ -201,10 +202,11 @@ TEST_F(ColourScheme, DesignsBlackTextStaysBlackUnderADarkScheme) {
     auto* list = control<QTableView>(windows[0], main_window::RenameList);
     EXPECT_EQ(list->palette().color(QPalette::Text), black);
     EXPECT_EQ(control<QLabel>(windows[0], main_window::StatusLabel)->palette().color(QPalette::WindowText), black);
-    EXPECT_EQ(control<QLabel>(windows[1], file_select_window::SelectedCountLabel)->palette().color(QPalette::WindowText),
-              black);
+    auto* count = control<QLabel>(windows[1], file_select_window::SelectedCountLabel);
+    EXPECT_EQ(count->palette().color(QPalette::WindowText), black);
     EXPECT_EQ(control<QLabel>(windows[3], about_window::OkLabel)->palette().color(QPalette::WindowText), black);
-    const char* names[] = {"dark-main-window", "dark-file-select-window", "dark-auto-number-dialog", "dark-about-window"};
+    const char* names[] = {"dark-main-window", "dark-file-select-window", "dark-auto-number-dialog",
+                           "dark-about-window"};
     for (std::size_t i = 0; i < windows.size(); ++i) saveScreenshot(windows[i], names[i]);
 }
 

@@ -63,7 +63,8 @@ void applyColours(QWidget* widget, const Colours& colours) {
         palette.setColor(QPalette::Base, colourOf(*colours.ground));
         // Raised and sunken borders are drawn in shades of the ground, not of the desktop's.
         const QPalette shades(colourOf(*colours.ground));
-        for (QPalette::ColorRole edge : {QPalette::Light, QPalette::Midlight, QPalette::Mid, QPalette::Dark, QPalette::Shadow}) {
+        for (QPalette::ColorRole edge :
+             {QPalette::Light, QPalette::Midlight, QPalette::Mid, QPalette::Dark, QPalette::Shadow}) {
             palette.setColor(edge, shades.color(edge));
         }
         widget->setAutoFillBackground(true);
