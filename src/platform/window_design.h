@@ -72,6 +72,22 @@ struct ControlDesign {
     TextList items;
     std::vector<ColumnDesign> columns;
     std::vector<Key> pressedByKeys;  // keys that press the button or label from anywhere in the window
+    Text labelledBy;      // the label whose caption names the control to screen readers
+    Text accessibleName;  // what screen readers call a control that no label names
+};
+
+struct ScreenArea {
+    int left = 0;
+    int top = 0;
+    int width = 0;
+    int height = 0;
+};
+
+// Where a window opens. Wherever that is, it opens wholly on the screen when it fits on it.
+enum class Placement {
+    AtDesign,           // at the design's left and top
+    CentredOverParent,  // over the middle of the window it is shown under
+    Beside,             // beside another area: to its right where the screen has room, else below it
 };
 
 // Left, top, width and height are the window's outer frame on the screen.
@@ -83,6 +99,8 @@ struct WindowDesign {
     int height = 0;
     std::optional<Rgb> background;
     std::vector<ControlDesign> controls;
+    Placement placement = Placement::AtDesign;
+    ScreenArea beside;  // for Placement::Beside
 };
 
 }  // namespace platform

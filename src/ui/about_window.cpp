@@ -37,6 +37,7 @@ const platform::WindowDesign& design() {
              .height = 21, .caption = "Quorvel 项目开发者 · 自由软件", .textColour = Rgb{96, 96, 96},
              .background = grey, .alignment = Alignment::Centre, .border = Border::Sunken},
         },
+        .placement = platform::Placement::CentredOverParent,
     };
     return window;
 }

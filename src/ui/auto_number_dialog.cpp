@@ -28,26 +28,29 @@ void cancel(Ui& ui, Window& window) {
 }
 
 platform::ControlDesign member(std::string_view name, ControlKind kind, int left, int top, int width, int height,
-                               const char* caption) {
+                               const char* caption, std::string_view labelledBy = {}) {
     return {.name = Text(name), .kind = kind, .left = left, .top = top, .width = width, .height = height,
-            .caption = caption, .parent = Text(RuleGroup)};
+            .caption = caption, .parent = Text(RuleGroup), .labelledBy = Text(labelledBy)};
 }
 
 }  // namespace
 
 const platform::WindowDesign& design() {
     static const platform::WindowDesign window = [] {
-        platform::WindowDesign d{.title = "自动编号改名", .left = 50, .top = 50, .width = 304, .height = 191};
+        platform::WindowDesign d{.title = "自动编号改名", .left = 50, .top = 50, .width = 304, .height = 191,
+                                 .placement = platform::Placement::CentredOverParent};
         d.controls.push_back({.name = Text(RuleGroup), .kind = ControlKind::GroupBox, .left = 10, .top = 12,
                               .width = 182, .height = 140, .caption = "编号规则"});
         d.controls.push_back(member(PrefixLabel, ControlKind::Label, 21, 23, 48, 17, "打头字符"));
-        d.controls.push_back(member(PrefixBox, ControlKind::EditBox, 76, 20, 80, 26, "A"));
+        d.controls.push_back(member(PrefixBox, ControlKind::EditBox, 76, 20, 80, 26, "A", PrefixLabel));
         d.controls.push_back(member(StartNumberLabel, ControlKind::Label, 22, 56, 48, 17, "起始编号"));
-        platform::ControlDesign start = member(StartNumberBox, ControlKind::EditBox, 76, 55, 80, 26, "001");
+        platform::ControlDesign start =
+            member(StartNumberBox, ControlKind::EditBox, 76, 55, 80, 26, "001", StartNumberLabel);
         start.maxLength = 5;
         d.controls.push_back(start);
         d.controls.push_back(member(IncrementLabel, ControlKind::Label, 22, 92, 48, 17, "递增量"));
-        platform::ControlDesign increment = member(IncrementBox, ControlKind::EditBox, 76, 86, 63, 26, "1");
+        platform::ControlDesign increment =
+            member(IncrementBox, ControlKind::EditBox, 76, 86, 63, 26, "1", IncrementLabel);
         increment.spin = platform::SpinRange{0, 100};
         d.controls.push_back(increment);
         d.controls.push_back({.name = Text(OkButton), .kind = ControlKind::Button, .left = 201, .top = 24,

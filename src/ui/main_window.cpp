@@ -30,6 +30,13 @@ platform::ControlDesign button(std::string_view name, int left, const char* capt
             .caption = caption};
 }
 
+// The file-selection window opens where its design puts it; the main window opens beside that
+// place, so that all its buttons stay in reach while the file-selection window is open.
+platform::ScreenArea fileSelectionPlace() {
+    const platform::WindowDesign& files = file_select_window::design();
+    return {files.left, files.top, files.width, files.height};
+}
+
 }  // namespace
 
 const platform::WindowDesign& design() {
@@ -51,10 +58,13 @@ const platform::WindowDesign& design() {
              .textColour = Rgb{0, 128, 0}, .background = Rgb{255, 255, 255}, .alignment = Alignment::Centre},
             {.name = Text(RenameList), .kind = ControlKind::ReportList, .left = 8, .top = 46, .width = 704,
              .height = 369, .font = platform::FontDesign{"宋体", false, 16}, .background = Rgb{255, 255, 255},
-             .columns = renameTableColumns()},
+             .columns = renameTableColumns(), .accessibleName = "改名表"},
             {.name = Text(StatusLabel), .kind = ControlKind::Label, .left = 8, .top = 419, .width = 704,
-             .height = 19, .alignment = Alignment::Centre, .border = Border::Sunken},
+             .height = 19, .textColour = Rgb{0, 0, 0}, .alignment = Alignment::Centre, .border = Border::Sunken,
+             .accessibleName = "状态栏"},
         },
+        .placement = platform::Placement::Beside,
+        .beside = fileSelectionPlace(),
     };
     return window;
 }

@@ -6,11 +6,15 @@
 #include <QAbstractButton>
 #include <QLineEdit>
 #include <QGroupBox>
+#include <QHash>
+#include <QImage>
 #include <QAbstractSpinBox>
+#include <QFontInfo>
 #include <QLabel>
 #include <QTest>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <stdexcept>
 
@@ -32,6 +36,31 @@ DesktopFont::DesktopFont(int pixelSize) : previous_(QApplication::font()) {
 }
 
 DesktopFont::~DesktopFont() { QApplication::setFont(previous_); }
+
+DesktopColours::DesktopColours(const QPalette& scheme) : previous_(QApplication::palette()) {
+    QApplication::setPalette(scheme);
+}
+
+DesktopColours::~DesktopColours() { QApplication::setPalette(previous_); }
+
+QPalette DesktopColours::dark() {
+    const QColor ground(49, 54, 59), text(239, 240, 241), base(35, 38, 41);
+    QPalette scheme(text, ground, QColor(69, 75, 82), QColor(24, 27, 29), QColor(41, 45, 49), text, QColor(255, 255, 255),
+                    base, ground);
+    scheme.setColor(QPalette::ButtonText, text);
+    scheme.setColor(QPalette::Shadow, QColor(0, 0, 0));
+    scheme.setColor(QPalette::AlternateBase, ground);
+    scheme.setColor(QPalette::Highlight, QColor(61, 174, 233));
+    scheme.setColor(QPalette::HighlightedText, QColor(252, 252, 252));
+    scheme.setColor(QPalette::ToolTipBase, ground);
+    scheme.setColor(QPalette::ToolTipText, text);
+    scheme.setColor(QPalette::PlaceholderText, QColor(161, 169, 177));
+    scheme.setColor(QPalette::Link, QColor(29, 153, 243));
+    for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText}) {
+        scheme.setColor(QPalette::Disabled, role, QColor(110, 115, 120));
+    }
+    return scheme;
+}
 
 UiFixture::UiFixture() : runtime(*qobject_cast<QApplication*>(QCoreApplication::instance())) {
     job::initJob(job);
@@ -83,6 +112,34 @@ QString captionOf(QWidget* control) {
     return {};
 }
 
+int colourDistance(QRgb a, QRgb b) {
+    return std::max({std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)), std::abs(qBlue(a) - qBlue(b))});
+}
+
+// Whether a caption runs through the top or bottom edge of the label's room: characters cut off
+// there leave their strokes' solid cores on the edge, where whole ones touch it at most with the
+// tip of one stroke. The background is the colour that covers most of the room.
+bool cutAtTopOrBottom(QLabel* label) {
+    const QImage picture = label->grab().toImage();
+    const qreal scale = picture.devicePixelRatio();
+    const QRect room(label->contentsRect().topLeft() * scale, label->contentsRect().size() * scale);
+    QHash<QRgb, int> coverage;
+    for (int y = room.top(); y <= room.bottom(); ++y) {
+        for (int x = room.left(); x <= room.right(); ++x) ++coverage[picture.pixel(x, y)];
+    }
+    const QRgb background = std::max_element(coverage.begin(), coverage.end()).key();
+    const int full = colourDistance(label->palette().color(label->foregroundRole()).rgb(), background);
+    const int strokeTip = static_cast<int>(2 * scale);
+    for (int y : {room.top(), room.bottom()}) {
+        int solid = 0;
+        for (int x = room.left(); x <= room.right(); ++x) {
+            if (colourDistance(picture.pixel(x, y), background) * 4 >= full * 3) ++solid;
+        }
+        if (solid > strokeTip) return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 void UiFixture::expectControls(QWidget* parent, const std::vector<ExpectedControl>& controls) const {
@@ -107,12 +164,18 @@ void UiFixture::settle() {
 void UiFixture::expectCaptionsFit(QWidget* window) {
     ASSERT_NE(window, nullptr);
     for (const QLabel* label : window->findChildren<QLabel*>()) {
-        if (label->text().isEmpty()) continue;
-        const QSize needed = label->fontMetrics().size(0, label->text());
+        if (label->text().isEmpty() || !label->isVisible()) continue;
+        const QStringList lines = label->text().split('\n');
+        int widest = 0;
+        for (const QString& line : lines) widest = std::max(widest, label->fontMetrics().size(0, line).width());
+        // Lines may stand closer than the face spaces them, never closer than its characters are tall.
+        const int height = lines.size() == 1 ? label->fontMetrics().height()
+                                             : static_cast<int>(lines.size()) * QFontInfo(label->font()).pixelSize();
         const QRect room = label->contentsRect();
         const std::string which = label->objectName().toStdString() + " " + label->text().toStdString();
-        EXPECT_LE(needed.width(), room.width()) << which;
-        EXPECT_LE(needed.height(), room.height()) << which;
+        EXPECT_LE(widest, room.width()) << which;
+        EXPECT_LE(height, room.height()) << which;
+        EXPECT_FALSE(cutAtTopOrBottom(const_cast<QLabel*>(label))) << which << " is drawn cut off";
     }
 }
 

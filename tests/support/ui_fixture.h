@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QFont>
+#include <QPalette>
 #include <QRect>
 #include <QWidget>
 #include <string>
@@ -43,6 +44,22 @@ public:
 
 private:
     QFont previous_;
+};
+
+// Gives windows a desktop colour scheme, as a user's desktop settings do, also those already
+// open; the scheme before it comes back afterwards.
+class DesktopColours {
+public:
+    explicit DesktopColours(const QPalette& scheme);
+    ~DesktopColours();
+    DesktopColours(const DesktopColours&) = delete;
+    DesktopColours& operator=(const DesktopColours&) = delete;
+
+    // Light text on dark grounds, with the colours of the dark schemes that KDE and GNOME ship.
+    static QPalette dark();
+
+private:
+    QPalette previous_;
 };
 
 // One row of a window's design as the tests expect to find it built.

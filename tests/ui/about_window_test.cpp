@@ -3,7 +3,10 @@
 
 #include "ui/about_window.h"
 
+#include <QFontDatabase>
+#include <QFontInfo>
 #include <QLabel>
+#include <QRawFont>
 #include <QPushButton>
 #include <QTest>
 
@@ -52,7 +55,33 @@ TEST_F(AboutWindow, IsBuiltAsDesigned) {
     auto* credit = control<QLabel>(about, about_window::CreditLabel);
     EXPECT_EQ(credit->palette().color(QPalette::WindowText), QColor(96, 96, 96));
     EXPECT_EQ(credit->frameShadow(), QFrame::Sunken);
+    expectCaptionsFit(about);
     saveScreenshot(about, "about-window");
+}
+
+// A bold drawn by smearing a regular face blots dense characters such as "量". The picture,
+// saved at scale factor 1 and 2, shows the title for a person to look at.
+TEST_F(AboutWindow, TitleIsCrispInABoldFaceOfItsOwn) {
+    const QString title = QString::fromUtf8("Quorvel-批量改名");
+    QStringList facesWithBold;
+    for (const QString& family : QFontDatabase::families(QFontDatabase::SimplifiedChinese)) {
+        for (const QString& style : QFontDatabase::styles(family)) {
+            if (QFontDatabase::weight(family, style) >= QFont::Bold) facesWithBold.append(family);
+        }
+    }
+    if (facesWithBold.isEmpty()) GTEST_SKIP() << "no Chinese face with a bold weight of its own is installed";
+
+    QWidget* about = openAbout();
+    auto* product = control<QLabel>(about, about_window::ProductLabel);
+    const QFontInfo drawn(product->font());
+    EXPECT_TRUE(drawn.bold());
+    EXPECT_GE(QFontDatabase::weight(drawn.family(), drawn.styleName()), QFont::Bold)
+        << drawn.family().toStdString() << " " << drawn.styleName().toStdString() << " is not a bold face";
+    const QRawFont face = QRawFont::fromFont(product->font(), QFontDatabase::SimplifiedChinese);
+    for (QChar character : title) {
+        EXPECT_TRUE(face.supportsCharacter(character)) << QString(character).toStdString();
+    }
+    saveScreenshot(about, "about-window-title");
 }
 
 TEST_F(AboutWindow, ClosesOnThePressOfOkAndOnNothingElse) {

@@ -17,18 +17,26 @@
 namespace ui {
 namespace {
 
-class Docs : public test_support::UiFixture {};
+class Docs : public test_support::UiFixture {
+protected:
+    QWidget* mainWindowWithANumberedJob() {
+        main_window::show(ui);
+        job::importSelection(job, "/home/user/图片/旅行",
+                             {"DSC_0001.JPG", "DSC_0002.JPG", "DSC_0003.JPG", "DSC_0010.JPG", "海边 日落.jpg",
+                              "山顶.jpg", "合影.png", "地图扫描.tif"});
+        job.NumberingRule = {"旅行_", "001", "1"};
+        job::applyNumbering(job);
+        QWidget* main = window("Quorvel-批量文件改名");
+        expectCaptionsFit(main);
+        return main;
+    }
+};
 
-TEST_F(Docs, MainWindowWithANumberedJob) {
-    main_window::show(ui);
-    job::importSelection(job, "/home/user/图片/旅行",
-                         {"DSC_0001.JPG", "DSC_0002.JPG", "DSC_0003.JPG", "DSC_0010.JPG", "海边 日落.jpg", "山顶.jpg",
-                          "合影.png", "地图扫描.tif"});
-    job.NumberingRule = {"旅行_", "001", "1"};
-    job::applyNumbering(job);
-    QWidget* main = window("Quorvel-批量文件改名");
-    expectCaptionsFit(main);
-    saveScreenshot(main, "docs-main-window");
+TEST_F(Docs, MainWindowWithANumberedJob) { saveScreenshot(mainWindowWithANumberedJob(), "docs-main-window"); }
+
+TEST_F(Docs, MainWindowUnderADarkDesktopScheme) {
+    test_support::DesktopColours desktop(test_support::DesktopColours::dark());
+    saveScreenshot(mainWindowWithANumberedJob(), "docs-main-window-dark");
 }
 
 // A folder on its own small volume keeps the directory tree to the sample folders alone.

@@ -3,12 +3,16 @@
 
 #include "ui/file_select_window.h"
 
+#include <sys/stat.h>
+
 #include <QComboBox>
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
+#include <QHeaderView>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTreeView>
@@ -127,6 +131,41 @@ TEST_F(FileSelectWindow, IsBuiltAsDesigned) {
     EXPECT_EQ(fileList()->selectionMode(), QAbstractItemView::ExtendedSelection);
     EXPECT_EQ(directoryShown(), folderPath);
     EXPECT_TRUE(listed().empty());
+}
+
+// On a volume of its own the tree holds only the folders made here.
+TEST_F(FileSelectWindow, ShowsLongFolderNamesWholeAndScrollsSidewaysOnlyToThem) {
+    struct stat shm {}, root {};
+    if (::stat("/dev/shm", &shm) != 0 || ::stat("/", &root) != 0 || shm.st_dev == root.st_dev) {
+        GTEST_SKIP() << "no separate memory volume for a directory tree of known names";
+    }
+    TempFolder volume("/dev/shm", "tree-");
+    const std::string longName = "二零二六年春季家庭旅行照片_云南大理丽江香格里拉_原始文件备份";
+    volume.makeDirectory("long");
+    volume.makeDirectory("long/" + longName);
+    volume.makeDirectory("short");
+    for (int i = 0; i < 40; ++i) volume.makeDirectory("short/" + std::to_string(i));
+    openFileSelect();
+    QTreeView* tree = directories();
+
+    showFolder(volume.pathOf("long/" + longName));
+    settle();
+    const QModelIndex longItem = tree->currentIndex();
+    ASSERT_EQ(longItem.data().toString(), QString::fromStdString(longName));
+    EXPECT_EQ(longItem.data(Qt::ToolTipRole).toString(), QString::fromStdString(longName));
+    // The name's column is as wide as the whole name, wider than the tree, which scrolls to it.
+    const int nameWidth = tree->fontMetrics().horizontalAdvance(QString::fromStdString(longName));
+    EXPECT_GE(tree->visualRect(longItem).width(), nameWidth);
+    EXPECT_GT(tree->horizontalScrollBar()->maximum(), 0);
+
+    // Short names alone, enough of them to scroll down: the column fills the tree's width, so
+    // that a chosen row is marked across it, and there is nothing to scroll sideways to.
+    tree->collapse(longItem.parent());
+    showFolder(volume.pathOf("short/39"));
+    settle();
+    EXPECT_TRUE(tree->verticalScrollBar()->isVisible());
+    EXPECT_GE(tree->header()->sectionSize(0), tree->viewport()->width());
+    EXPECT_EQ(tree->horizontalScrollBar()->maximum(), 0);
 }
 
 TEST_F(FileSelectWindow, OpensInTheCurrentDirectoryListingItsBitmaps) {

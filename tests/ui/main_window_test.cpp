@@ -84,6 +84,23 @@ TEST_F(MainWindow, IsBuiltAsDesigned) {
     EXPECT_EQ(status->frameShadow(), QFrame::Sunken);
 }
 
+// Wide CJK faces and large desktop fonts raise the header's own minimum above the narrowest column.
+TEST_F(MainWindow, ColumnsKeepTheirDesignWidthsUnderAnyDesktopFont) {
+    for (int pixels : {9, 16, 28}) {
+        test_support::DesktopFont desktop(pixels);
+        job::initJob(job);
+        QWidget* main = mainWindow();
+        QHeaderView* header = renameList()->horizontalHeader();
+        int column = 0;
+        for (const job::ColumnHeader& designed : job::RenameTableHeaders) {
+            EXPECT_EQ(header->sectionSize(column++), designed.width) << designed.title << " at " << pixels << " px";
+        }
+        main->close();
+        settle();
+        ui.mainWindow = nullptr;
+    }
+}
+
 TEST_F(MainWindow, ShowsTheJobsRowsAndStatusAsTheyChange) {
     mainWindow();
     importNames(3);

@@ -8,6 +8,7 @@
 #include <QFontMetrics>
 #include <QHeaderView>
 #include <QMouseEvent>
+#include <QPainter>
 
 #include <algorithm>
 
@@ -28,6 +29,17 @@ Text CaptionLabel::caption() const { return toText(text()); }
 void CaptionLabel::setCaption(const Text& text) {
     setText(toDisplay(text));
     if (shrinkToFit_) fitCaption();
+    nameForScreenReaders();
+}
+
+void CaptionLabel::setAccessibleTitle(const QString& title) {
+    accessibleTitle_ = title;
+    nameForScreenReaders();
+}
+
+void CaptionLabel::nameForScreenReaders() {
+    if (accessibleTitle_.isEmpty()) return;
+    setAccessibleName(text().isEmpty() ? accessibleTitle_ : accessibleTitle_ + QString::fromUtf8("：") + text());
 }
 
 void CaptionLabel::shrinkCaptionsToFit() {
@@ -60,6 +72,34 @@ void CaptionLabel::showText(TextSource& source) {
 void CaptionLabel::mousePressEvent(QMouseEvent* event) {
     QLabel::mousePressEvent(event);
     if (event->button() == Qt::LeftButton) raise_(Event::LeftButtonPressed);
+}
+
+void CaptionLabel::paintEvent(QPaintEvent* event) {
+    const QStringList lines = text().split(QLatin1Char('\n'));
+    const QRect room = contentsRect();
+    const QFontMetrics metrics = fontMetrics();
+    if (lines.size() < 2 || metrics.lineSpacing() * lines.size() <= room.height()) {
+        QLabel::paintEvent(event);
+        return;
+    }
+    // Tall CJK faces space lines wider than the designs measured their labels for: the lines
+    // share the label's height instead, each with its characters in the middle of its share.
+    QRect ink;
+    for (const QString& shown : lines) ink |= metrics.tightBoundingRect(shown);
+    const int step = room.height() / static_cast<int>(lines.size());
+    int baseline = room.top() + (room.height() - step * static_cast<int>(lines.size())) / 2 +
+                   (step - ink.height()) / 2 - ink.top();
+    QPainter painter(this);
+    drawFrame(&painter);
+    painter.setPen(palette().color(foregroundRole()));
+    for (const QString& shown : lines) {
+        const int spare = room.width() - metrics.horizontalAdvance(shown);
+        const int left = alignment() & Qt::AlignHCenter ? room.left() + spare / 2
+                         : alignment() & Qt::AlignRight ? room.left() + spare
+                                                        : room.left();
+        painter.drawText(left, baseline, shown);
+        baseline += step;
+    }
 }
 
 Text LineEditBox::content() const { return toText(text()); }
@@ -146,6 +186,10 @@ ReportTable::ReportTable(QWidget* parent, std::vector<ColumnDesign> columns)
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setWordWrap(false);
     setShowGrid(false);
+    // The header's own minimum follows the font, and CJK faces are wide: the designs' widths win.
+    int narrowest = horizontalHeader()->minimumSectionSize();
+    for (const ColumnDesign& column : columns_) narrowest = std::min(narrowest, column.width);
+    horizontalHeader()->setMinimumSectionSize(narrowest);
 }
 
 void ReportTable::showTable(TableSource& table) {

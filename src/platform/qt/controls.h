@@ -29,15 +29,23 @@ public:
     // whenever it changes: the designs measure their labels for a 12-pixel font.
     void shrinkCaptionsToFit();
 
+    // Screen readers call the label by this name, followed by its caption while it has one, so
+    // that every change of the caption reaches them as a change of the name.
+    void setAccessibleTitle(const QString& title);
+
 protected:
     void mousePressEvent(QMouseEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
 
 private:
     void fitCaption();
 
+    void nameForScreenReaders();
+
     EventSink raise_;
     TextSource* shown_ = nullptr;
     bool shrinkToFit_ = false;
+    QString accessibleTitle_;
 };
 
 class LineEditBox final : public QLineEdit, public EditBox {

@@ -6,6 +6,7 @@
 #include <dirent.h>
 #include <sys/stat.h>
 
+#include <QEvent>
 #include <QHeaderView>
 #include <algorithm>
 
@@ -28,6 +29,7 @@ Text joined(const Text& directory, const Text& name) {
 QStandardItem* makeItem(const Text& path, const QString& shown) {
     auto* item = new QStandardItem(shown);
     item->setEditable(false);
+    item->setToolTip(shown);
     item->setData(toBytes(path), PathRole);
     item->appendRow(new QStandardItem());  // placeholder: shows the expander until read
     return item;
@@ -61,6 +63,12 @@ DirectoryTreeBox::DirectoryTreeBox(QWidget* parent, EventSink raise) : QTreeView
     setModel(&model_);
     setHeaderHidden(true);
     setUniformRowHeights(true);
+    // Long folder names show whole: the column grows with the names in view, at least as wide
+    // as the tree, and the tree scrolls sideways.
+    setTextElideMode(Qt::ElideNone);
+    header()->setStretchLastSection(false);
+    header()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     connect(this, &QTreeView::expanded, this, [this](const QModelIndex& index) { loadChildren(model_.itemFromIndex(index)); });
     connect(this, &QTreeView::doubleClicked, this, [this](const QModelIndex&) { raise_(Event::DoubleClicked); });
     setPath(startDirectory());
@@ -89,6 +97,12 @@ void DirectoryTreeBox::setPath(const Text& requested) {
     }
     setCurrentIndex(item->index());
     scrollTo(item->index());
+}
+
+bool DirectoryTreeBox::viewportEvent(QEvent* event) {
+    // The viewport narrows when the vertical scroll bar comes and goes, not only with the tree.
+    if (event->type() == QEvent::Resize) header()->setMinimumSectionSize(viewport()->width());
+    return QTreeView::viewportEvent(event);
 }
 
 void DirectoryTreeBox::currentChanged(const QModelIndex& current, const QModelIndex& previous) {

@@ -4,7 +4,6 @@
 #include "platform/qt/qt_runtime.h"
 
 #include <QApplication>
-#include <QFont>
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -13,10 +12,6 @@ namespace platform::qt {
 
 QtRuntime::QtRuntime(QApplication& application) : application_(application) {
     application_.setQuitOnLastWindowClosed(false);
-    // The designs name the classic Chinese faces; plain Linux desktops carry others.
-    const QStringList chineseFaces{"SimSun", "Noto Sans CJK SC", "Noto Serif CJK SC", "WenQuanYi Micro Hei",
-                                   "WenQuanYi Zen Hei", "Droid Sans Fallback"};
-    QFont::insertSubstitutions(QString::fromUtf8("宋体"), chineseFaces);
 }
 
 QtRuntime::~QtRuntime() {

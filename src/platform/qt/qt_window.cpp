@@ -3,17 +3,22 @@
 
 #include "platform/qt/qt_window.h"
 
+#include <QComboBox>
 #include <QGroupBox>
+#include <QGuiApplication>
 #include <QPixmap>
 #include <QPushButton>
+#include <QScreen>
 #include <QShortcut>
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
+#include <optional>
 
 #include "platform/qt/controls.h"
 #include "platform/qt/directory_box.h"
+#include "platform/qt/fonts.h"
 #include "platform/qt/qt_runtime.h"
 #include "platform/qt/text_conversion.h"
 
@@ -25,30 +30,51 @@ constexpr int FrameWidth = 4;
 constexpr int CaptionHeight = 23;
 // A combo box's design height is that of its dropped-down list; its box is one text line high.
 constexpr int ComboBoxHeight = 22;
+// Between a window and the area it opens beside.
+constexpr int WindowGap = 8;
 
 QColor colourOf(const Rgb& rgb) { return QColor(rgb.red, rgb.green, rgb.blue); }
 
-QFont fontOf(const FontDesign& design) {
-    QFont font;
-    font.setFamilies({toDisplay(design.face)});
-    font.setPixelSize(design.pixelSize);
-    font.setBold(design.bold);
-    return font;
+bool isLight(const Rgb& rgb) { return 299 * rgb.red + 587 * rgb.green + 114 * rgb.blue > 128 * 1000; }
+
+// The designs chose their colours against the classic light desktop, where text is black on a
+// light grey face. Where a design fixes only one of text and ground, the other is fixed as well:
+// a desktop's colour scheme must never paint the two alike.
+struct Colours {
+    std::optional<Rgb> text;
+    std::optional<Rgb> ground;
+};
+
+Colours completed(std::optional<Rgb> text, std::optional<Rgb> ground) {
+    constexpr Rgb Black{0, 0, 0}, White{255, 255, 255}, ClassicFace{240, 240, 240};
+    if (text && !ground) ground = isLight(*text) ? Black : ClassicFace;
+    if (ground && !text) text = isLight(*ground) ? Black : White;
+    return {text, ground};
+}
+
+void applyColours(QWidget* widget, const Colours& colours) {
+    QPalette palette = widget->palette();
+    if (colours.text) {
+        palette.setColor(QPalette::WindowText, colourOf(*colours.text));
+        palette.setColor(QPalette::Text, colourOf(*colours.text));
+    }
+    if (colours.ground) {
+        palette.setColor(QPalette::Window, colourOf(*colours.ground));
+        palette.setColor(QPalette::Base, colourOf(*colours.ground));
+        // Raised and sunken borders are drawn in shades of the ground, not of the desktop's.
+        const QPalette shades(colourOf(*colours.ground));
+        for (QPalette::ColorRole edge :
+             {QPalette::Light, QPalette::Midlight, QPalette::Mid, QPalette::Dark, QPalette::Shadow}) {
+            palette.setColor(edge, shades.color(edge));
+        }
+        widget->setAutoFillBackground(true);
+    }
+    widget->setPalette(palette);
 }
 
 void applyLook(QWidget* widget, const ControlDesign& design) {
     if (design.font) widget->setFont(fontOf(*design.font));
-    QPalette palette = widget->palette();
-    if (design.textColour) {
-        palette.setColor(QPalette::WindowText, colourOf(*design.textColour));
-        palette.setColor(QPalette::Text, colourOf(*design.textColour));
-    }
-    if (design.background) {
-        palette.setColor(QPalette::Window, colourOf(*design.background));
-        palette.setColor(QPalette::Base, colourOf(*design.background));
-        widget->setAutoFillBackground(true);
-    }
-    widget->setPalette(palette);
+    applyColours(widget, completed(design.textColour, design.background));
     if (auto* label = qobject_cast<QLabel*>(widget)) {
         switch (design.border) {
             case Border::None: label->setFrameStyle(QFrame::NoFrame); break;
@@ -137,7 +163,12 @@ QWidget* makeControl(const ControlDesign& design, QWidget* container, const Even
 QtWindow::QtWindow(QtRuntime& runtime, const WindowDesign& design, QWidget* parentWidget,
                    std::vector<HandlerBinding> handlers)
     : runtime_(runtime), design_(design), handlers_(std::move(handlers)) {
-    widget_ = new QWidget(parentWidget, Qt::Window);
+    // A window shown under another is its transient (WM_TRANSIENT_FOR on X11): window managers
+    // keep it above that window. It keeps the title-bar buttons of a main window.
+    const Qt::WindowFlags kind = parentWidget ? Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                                                    Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint
+                                              : Qt::Window;
+    widget_ = new QWidget(parentWidget, kind);
     widget_->setAttribute(Qt::WA_DeleteOnClose);
     destroyedConnection_ = QObject::connect(widget_, &QObject::destroyed, [this] {
         widgetGone_ = true;
@@ -155,13 +186,8 @@ QtWindow::~QtWindow() {
 void QtWindow::build() {
     widget_->setWindowTitle(toDisplay(design_.title));
     widget_->setFixedSize(design_.width - 2 * FrameWidth, design_.height - CaptionHeight - 2 * FrameWidth);
-    widget_->move(design_.left, design_.top);
-    if (design_.background) {
-        QPalette palette = widget_->palette();
-        palette.setColor(QPalette::Window, colourOf(*design_.background));
-        widget_->setPalette(palette);
-        widget_->setAutoFillBackground(true);
-    }
+    widget_->move(openingPosition());
+    applyColours(widget_, completed(std::nullopt, design_.background));
 
     for (const ControlDesign& design : design_.controls) {
         QWidget* container = design.parent.empty() ? widget_.data() : control(design.parent);
@@ -176,6 +202,55 @@ void QtWindow::build() {
             static_cast<CaptionLabel*>(built)->shrinkCaptionsToFit();
         }
     }
+    for (const ControlDesign& design : design_.controls) nameForScreenReaders(design);
+}
+
+void QtWindow::nameForScreenReaders(const ControlDesign& design) {
+    QWidget* named = control(design.name);
+    if (!design.labelledBy.empty()) {
+        auto* label = qobject_cast<QLabel*>(control(design.labelledBy));
+        label->setBuddy(named);
+        named->setAccessibleName(label->text());
+    }
+    if (design.accessibleName.empty()) return;
+    const QString name = toDisplay(design.accessibleName);
+    if (auto* label = dynamic_cast<CaptionLabel*>(named)) {
+        label->setAccessibleTitle(name);
+        return;
+    }
+    named->setAccessibleName(name);
+    if (qobject_cast<QComboBox*>(named)) {
+        // On Linux Qt gives a combo box's current item as its name, and screen readers name it
+        // by the label that it is labelled by: a label that is never shown.
+        auto* label = new QLabel(name, named->parentWidget());
+        label->setBuddy(named);
+        label->hide();
+    }
+}
+
+QPoint QtWindow::openingPosition() const {
+    const QSize outer(design_.width, design_.height);
+    const QWidget* parent = widget_->parentWidget();
+    QPoint at(design_.left, design_.top);
+    const QScreen* screen = parent ? parent->screen() : QGuiApplication::screenAt(at);
+    if (!screen) screen = QGuiApplication::primaryScreen();
+    const QRect room = screen ? screen->availableGeometry() : QRect(at, outer);
+    switch (design_.placement) {
+        case Placement::AtDesign: break;
+        case Placement::CentredOverParent:
+            if (parent) at = parent->frameGeometry().center() - QPoint(outer.width() / 2, outer.height() / 2);
+            break;
+        case Placement::Beside: {
+            const ScreenArea& area = design_.beside;
+            const QPoint right(area.left + area.width + WindowGap, area.top);
+            at = room.contains(QRect(right, outer)) ? right : QPoint(area.left, area.top + area.height + WindowGap);
+            break;
+        }
+    }
+    // Wholly on the screen wherever it fits, its top-left corner first where it does not.
+    at.setX(std::max(room.left(), std::min(at.x(), room.right() + 1 - outer.width())));
+    at.setY(std::max(room.top(), std::min(at.y(), room.bottom() + 1 - outer.height())));
+    return at;
 }
 
 QWidget* QtWindow::control(std::string_view name) const {

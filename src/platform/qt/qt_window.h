@@ -43,6 +43,9 @@ public:
 
 private:
     void build();
+    // Where the window's outer frame opens on the screen.
+    QPoint openingPosition() const;
+    void nameForScreenReaders(const ControlDesign& design);
     template <typename Interface>
     Interface& controlAs(std::string_view name, const char* kind);
 

@@ -1,0 +1,94 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Quorvel developers
+
+// What screen readers hear, through Qt's accessibility interface, the source of what they read
+// over AT-SPI.
+#include <QAccessible>
+#include <QLabel>
+
+#include "job/selection_import.h"
+#include "support/ui_fixture.h"
+#include "ui/about_window.h"
+#include "ui/auto_number_dialog.h"
+#include "ui/file_select_window.h"
+#include "ui/main_window.h"
+
+namespace ui {
+namespace {
+
+constexpr const char* MainTitle = "Quorvel-批量文件改名";
+constexpr const char* FileSelectTitle = "选择改名文件";
+constexpr const char* DialogTitle = "自动编号改名";
+
+QString nameHeard(QWidget* control) {
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(control);
+    return accessible ? accessible->text(QAccessible::Name) : QString();
+}
+
+// The names of the labels a control is labelled by.
+QStringList labelsHeard(QWidget* control) {
+    QStringList names;
+    const QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(control);
+    for (const auto& [label, relation] : accessible->relations(QAccessible::Label)) {
+        names.append(label->text(QAccessible::Name));
+    }
+    return names;
+}
+
+class ScreenReaders : public test_support::UiFixture {
+protected:
+    QWidget* openAll() {
+        main_window::show(ui);
+        QWidget* main = window(MainTitle);
+        click(main, main_window::ChooseFilesButton);
+        click(main, main_window::AutoNumberButton);
+        return main;
+    }
+};
+
+TEST_F(ScreenReaders, HearEveryFieldByItsOwnName) {
+    openAll();
+    enum class NamedBy { Itself, ItsLabel, Both };
+    struct Case {
+        const char* window;
+        std::string_view control;
+        const char* name;
+        NamedBy namedBy;
+    };
+    // Linux screen readers name a field by its own name and by the labels it is labelled by; Qt
+    // gives a combo box's current item as its own name there.
+    const Case cases[] = {
+        {DialogTitle, auto_number_dialog::PrefixBox, "打头字符", NamedBy::Both},
+        {DialogTitle, auto_number_dialog::StartNumberBox, "起始编号", NamedBy::Both},
+        {DialogTitle, auto_number_dialog::IncrementBox, "递增量", NamedBy::Both},
+        {FileSelectTitle, file_select_window::CustomPatternBox, "自定义 文件类型", NamedBy::Both},
+        {FileSelectTitle, file_select_window::DriveBox, "驱动器", NamedBy::ItsLabel},
+        {FileSelectTitle, file_select_window::DirectoryBox, "目录", NamedBy::Itself},
+        {FileSelectTitle, file_select_window::FileList, "文件列表", NamedBy::Itself},
+        {MainTitle, main_window::RenameList, "改名表", NamedBy::Itself},
+        {MainTitle, main_window::StatusLabel, "状态栏", NamedBy::Itself},
+    };
+    for (const Case& c : cases) {
+        QWidget* field = control(window(c.window), c.control);
+        ASSERT_NE(field, nullptr) << c.control;
+        const QString name = QString::fromUtf8(c.name);
+        if (c.namedBy != NamedBy::ItsLabel) {
+            EXPECT_EQ(nameHeard(field), name) << c.window << " " << c.control;
+        }
+        // The group box around the dialog's fields labels them all; their own labels come first.
+        if (c.namedBy != NamedBy::Itself) {
+            EXPECT_EQ(labelsHeard(field).value(0), name) << c.window << " " << c.control;
+        }
+    }
+}
+
+TEST_F(ScreenReaders, HearTheStatusLineChange) {
+    QWidget* status = control(openAll(), main_window::StatusLabel);
+    job::importSelection(job, "/pics", {"a.jpg", "b.jpg"});
+    EXPECT_EQ(nameHeard(status), QString::fromUtf8("状态栏：共选择 2 个文件"));
+    click(window(MainTitle), main_window::ClearButton);
+    EXPECT_EQ(nameHeard(status), QString::fromUtf8("状态栏：清空处理结束"));
+}
+
+}  // namespace
+}  // namespace ui
