@@ -111,6 +111,26 @@ TEST_F(PosixRename, PlaceholderFallbackNeverReplacesAndLeavesNothingBehind) {
     EXPECT_TRUE(folder.exists("photos/inner"));
 }
 
+TEST_F(PosixRename, HardLinkFallbackNeverReplacesAndMovesOnlyFiles) {
+    folder.writeFile("a.jpg");
+    folder.writeFile("taken.jpg");
+    folder.makeDirectory("album");
+    const auto renameByLink = [&](const std::string& from, const std::string& to) {
+        return renameByHardLink(folder.pathOf(from), folder.pathOf(to));
+    };
+    EXPECT_EQ(renameByLink("a.jpg", "taken.jpg"), EEXIST);
+    EXPECT_EQ(renameByLink("gone.jpg", "new.jpg"), ENOENT);
+    EXPECT_EQ(renameByLink("album", "photos"), EPERM);  // folders take the placeholder
+    EXPECT_EQ(renameByLink("a.jpg", std::string(256, 'n')), ENAMETOOLONG);
+    EXPECT_EQ(folder.names(), (std::vector<std::string>{"a.jpg", "album", "taken.jpg"}));
+
+    EXPECT_EQ(renameByLink("a.jpg", "b.jpg"), 0);
+    EXPECT_EQ(folder.files(), (Files{{"b.jpg", "a.jpg"}, {"taken.jpg", "taken.jpg"}}));
+    struct stat info {};
+    ASSERT_EQ(::lstat(folder.pathOf("b.jpg").c_str(), &info), 0);
+    EXPECT_EQ(info.st_nlink, 1u);
+}
+
 TEST(TemporaryPath, IsVisibleBesideTheFileAndBeginsWithItsName) {
     struct Case {
         std::string oldName;

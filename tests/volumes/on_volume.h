@@ -30,6 +30,11 @@ protected:
         volume.reset();
     }
 
+    // fusefat refuses to move a folder onto the empty folder that claims its new name, and
+    // loses a folder's entries when it moves the folder to a free name: there a folder's
+    // rename is refused and the folder stays as it was.
+    bool movesFolders() const { return GetParam() != VolumeKind::Fat32; }
+
     std::unique_ptr<test_support::Volume> volume;
     std::unique_ptr<test_support::TempFolder> folder;
 };

@@ -3,7 +3,9 @@
 
 // kill -9 of a real rename walk at random instants, on each kind of volume: afterwards a
 // person must find every file under exactly one name (its old name, its new name, or a
-// visible temporary name that begins with its old name and "~"), with its content.
+// visible temporary name that begins with its old name and "~"), with its content. Where
+// the volume lacks RENAME_NOREPLACE, the one file in flight may also be left under both its
+// old and its new name (a hard link claimed the new one), or beside one empty placeholder.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <poll.h>
@@ -11,6 +13,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <iostream>
 #include <map>
@@ -148,13 +151,15 @@ protected:
         return run;
     }
 
-    // Every entry under exactly one findable name with its content; besides them at most one
-    // empty placeholder, and only where the volume lacks RENAME_NOREPLACE, at a name that a
-    // step of the walk was moving an entry to. Gives how many entries have their new names.
+    // Every entry under exactly one findable name with its content; besides them, only where
+    // the volume lacks RENAME_NOREPLACE, the entry in flight: at most one empty placeholder at
+    // a name that a step of the walk was moving an entry to, or one entry under two names of
+    // that step. Gives how many entries have their new names.
     struct Found {
         int renamed = 0;       // entries under their new names
         int temporaries = 0;   // entries under a temporary name
         int placeholders = 0;
+        int twoNames = 0;      // entries under both names of one step
     };
     Found checkEveryEntryFindable(const std::string& directory, bool placeholderAllowed) {
         std::map<std::string, const Entry*> byContent;
@@ -184,8 +189,12 @@ protected:
                 ADD_FAILURE() << "an entry nobody asked for: " << name << (empty ? " (empty)" : "");
             }
         }
-        for (const Entry& entry : entries) EXPECT_EQ(found[entry.oldName], 1) << entry.oldName;
-        EXPECT_LE(result.placeholders, 1);
+        for (const Entry& entry : entries) {
+            const bool inFlightUnderTwoNames = placeholderAllowed && found[entry.oldName] == 2;
+            result.twoNames += inFlightUnderTwoNames;
+            if (!inFlightUnderTwoNames) EXPECT_EQ(found[entry.oldName], 1) << entry.oldName;
+        }
+        EXPECT_LE(result.placeholders + result.twoNames, 1);
         return result;
     }
 };
@@ -198,8 +207,12 @@ TEST_P(VolumeKill, EveryFileStaysFindableWhenTheWalkIsKilledAtRandomInstants) {
     ASSERT_EQ(::mkdir(whole.c_str(), 0755), 0);
     populate(whole);
     const Run wholeRun = runWalk(whole, std::nullopt);
-    EXPECT_EQ(wholeRun.exitCode, 0) << "the whole walk: " << wholeRun.errors;
-    EXPECT_EQ(checkEveryEntryFindable(whole, false).renamed, static_cast<int>(entries.size()));
+    const auto isFolder = [](const Entry& entry) { return entry.isFolder; };
+    const int folders = static_cast<int>(std::count_if(entries.begin(), entries.end(), isFolder));
+    const int renameable = static_cast<int>(entries.size()) - (movesFolders() ? 0 : folders);
+    EXPECT_EQ(wholeRun.exitCode, renameable == static_cast<int>(entries.size()) ? 0 : 1)
+        << "the whole walk: " << wholeRun.errors;
+    EXPECT_EQ(checkEveryEntryFindable(whole, false).renamed, renameable);
 
     // The kill falls in a random file's rename, at a random instant up to a little past its
     // end: inside any of its steps, or between two files.
@@ -209,7 +222,7 @@ TEST_P(VolumeKill, EveryFileStaysFindableWhenTheWalkIsKilledAtRandomInstants) {
     std::uniform_real_distribution<double> instant(0.0, 1.5 * secondsPerFile);
     const auto failures = [] { return ::testing::UnitTest::GetInstance()->current_test_info()->result()->total_part_count(); };
     const int rounds = 16;
-    int leftTemporary = 0, leftPlaceholder = 0, round = 0;
+    int leftTemporary = 0, leftPlaceholder = 0, leftTwoNames = 0, round = 0;
     for (; round < rounds; ++round) {
         const std::string directory = folder->pathOf("kill-" + std::to_string(round));
         ASSERT_EQ(::mkdir(directory.c_str(), 0755), 0);
@@ -222,10 +235,11 @@ TEST_P(VolumeKill, EveryFileStaysFindableWhenTheWalkIsKilledAtRandomInstants) {
         const Found found = checkEveryEntryFindable(directory, placeholderAllowed);
         leftTemporary += found.temporaries;
         leftPlaceholder += found.placeholders;
+        leftTwoNames += found.twoNames;
         if (failures() > failuresBefore) break;
     }
     std::cout << volume->name() << ": " << round << " kills left " << leftTemporary << " files under a temporary name and "
-              << leftPlaceholder << " placeholders\n";
+              << leftPlaceholder << " placeholders, and " << leftTwoNames << " files under two names\n";
 }
 
 QUORVEL_ON_EVERY_VOLUME(VolumeKill);

@@ -85,9 +85,10 @@ TEST_P(VolumeRename, ChangesOnlyTheCaseOfFilesAndFolders) {
     makeFile("a002.txt", "second");
     makeFolder("album", "in.jpg");
     EXPECT_EQ(walk({{"a001.txt", "A001"}, {"a002.txt", "A002"}, {"album", "ALBUM"}}),
-              (std::vector{Succeeded, Succeeded, Succeeded}));
-    EXPECT_EQ(entriesOf(folder->path()),
-              (Entries{{"A001.txt", "first"}, {"A002.txt", "second"}, {"ALBUM", "folder: in.jpg"}}));
+              (std::vector{Succeeded, Succeeded, movesFolders() ? Succeeded : Failed}));
+    EXPECT_EQ(entriesOf(folder->path()), (Entries{{"A001.txt", "first"},
+                                                  {"A002.txt", "second"},
+                                                  {movesFolders() ? "ALBUM" : "album", "folder: in.jpg"}}));
 }
 
 TEST_P(VolumeRename, NeverReplacesAnExistingEntry) {
@@ -128,8 +129,10 @@ TEST_P(VolumeRename, RenamesAFileAndAFolderOntoTheirOwnNames) {
 TEST_P(VolumeRename, MovesAFolderWithWhatItHolds) {
     makeFolder("photos", "in.jpg");
     makeFile("b.txt", "b");
-    EXPECT_EQ(walk({{"photos", "A001"}, {"b.txt", "A002"}}), (std::vector{Succeeded, Succeeded}));
-    EXPECT_EQ(entriesOf(folder->path()), (Entries{{"A001", "folder: in.jpg"}, {"A002.txt", "b"}}));
+    EXPECT_EQ(walk({{"photos", "A001"}, {"b.txt", "A002"}}),
+              (std::vector{movesFolders() ? Succeeded : Failed, Succeeded}));
+    EXPECT_EQ(entriesOf(folder->path()),
+              (Entries{{movesFolders() ? "A001" : "photos", "folder: in.jpg"}, {"A002.txt", "b"}}));
 }
 
 // Whatever the volume makes of a long or a non-UTF-8 name, the row tells the truth and the file

@@ -34,6 +34,12 @@ Text directoryOf(const Text& path) {
     return slash == Text::npos ? Text() : path.substr(0, slash + 1);
 }
 
+// Whether path names an entry of directory (which ends with the separator).
+bool isEntryOf(const Text& path, const Text& directory) {
+    return !directory.empty() && path.size() > directory.size() && path.compare(0, directory.size(), directory) == 0 &&
+           path.find(PathSeparator, directory.size()) == Text::npos;
+}
+
 // The target exists: it may be the entry itself under another spelling (a case-only change
 // on a case-insensitive volume). Inode numbers say so where the volume keeps them stable;
 // FUSE volumes may number each spelling anew, so there an entry of the same kind, size and
@@ -53,12 +59,26 @@ bool mayBeTheSameEntry(const Text& oldPath, const Text& newPath) {
 int renameOverPlaceholder(const Text& oldPath, const Text& newPath) {
     struct stat oldStat {};
     if (::lstat(oldPath.c_str(), &oldStat) != 0) return errno;
-    const bool folder = S_ISDIR(oldStat.st_mode);
+    return renameOverPlaceholder(oldPath, newPath, S_ISDIR(oldStat.st_mode));
+}
+
+int renameOverPlaceholder(const Text& oldPath, const Text& newPath, bool folder) {
     const int claimed = folder ? ::mkdir(newPath.c_str(), 0700) : ::mknod(newPath.c_str(), S_IFREG | 0600, 0);
     if (claimed != 0) return errno;
     if (::rename(oldPath.c_str(), newPath.c_str()) == 0) return 0;
     const int error = errno;
+    // Some volumes refuse to move a folder onto an empty one (FAT through fusefat, which
+    // also loses a folder's entries when it moves the folder to a free name): the folder
+    // then stays where it is.
     folder ? ::rmdir(newPath.c_str()) : ::unlink(newPath.c_str());
+    return error;
+}
+
+int renameByHardLink(const Text& oldPath, const Text& newPath) {
+    if (::link(oldPath.c_str(), newPath.c_str()) != 0) return errno;
+    if (::unlink(oldPath.c_str()) == 0) return 0;
+    const int error = errno;
+    ::unlink(newPath.c_str());
     return error;
 }
 
@@ -79,16 +99,27 @@ Text temporaryPathFor(const Text& oldPath, unsigned serial) {
 int PosixFileSystem::renameNoReplace(const Text& oldPath, const Text& newPath) {
     // Asked on a volume without it, RENAME_NOREPLACE still costs a lookup of the new name,
     // a trip to the daemon on FUSE volumes: a folder seen to lack it goes straight on.
-    const bool knownToLackIt =
-        !directoryWithoutNoReplace_.empty() && directoryOf(oldPath) == directoryWithoutNoReplace_;
-    if (!knownToLackIt) {
+    const bool knownFolder = isEntryOf(oldPath, lastFolder_.directory);
+    if (!knownFolder) {
         if (::renameat2(AT_FDCWD, oldPath.c_str(), AT_FDCWD, newPath.c_str(), RENAME_NOREPLACE) == 0) return 0;
         // EINVAL or ENOSYS: this file system (FUSE volumes, network shares) or kernel may
-        // have no RENAME_NOREPLACE; the placeholder's rename tells.
+        // have no RENAME_NOREPLACE; what follows tells.
         if (errno != EINVAL && errno != ENOSYS) return errno;
     }
-    const int error = renameOverPlaceholder(oldPath, newPath);
-    if (error == 0 && !knownToLackIt) directoryWithoutNoReplace_ = directoryOf(oldPath);
+    struct stat oldStat {};
+    if (::lstat(oldPath.c_str(), &oldStat) != 0) return errno;
+    const bool folder = S_ISDIR(oldStat.st_mode);
+    const auto refusesHardLinks = [](int error) {
+        return error == EPERM || error == EOPNOTSUPP || error == ENOSYS || error == EMLINK;
+    };
+    // A hard link claims the new name and never replaces, with no placeholder to leave
+    // behind; volumes without hard links (FAT) take the placeholder.
+    const bool tryHardLink = !folder && (!knownFolder || lastFolder_.hardLinks);
+    int error = tryHardLink ? renameByHardLink(oldPath, newPath) : 0;
+    const bool usePlaceholder = !tryHardLink || refusesHardLinks(error);
+    if (usePlaceholder) error = renameOverPlaceholder(oldPath, newPath, folder);
+    if (error == 0 && !knownFolder) lastFolder_ = {directoryOf(oldPath), true};
+    if (error == 0 && tryHardLink && usePlaceholder) lastFolder_.hardLinks = false;
     return error;
 }
 
