@@ -23,6 +23,11 @@ void RenameTable::deleteAllRows() {
     if (observer_) observer_->rowsDeleted();
 }
 
+void RenameTable::reserveRows(std::size_t rows) {
+    std::vector<Row>().swap(deletedRows_);
+    rows_.reserve(rows);
+}
+
 void RenameTable::appendRow() {
     if (rows_.empty()) std::vector<Row>().swap(deletedRows_);
     rows_.emplace_back();

@@ -40,8 +40,8 @@ inline constexpr std::array<ColumnHeader, ColumnCount> RenameTableHeaders{{
 
 // The rows the main window's report list shows. A write to a cell that does not exist
 // does nothing. A read of one gives the empty text, except while the table is empty after
-// deleteAllRows: then a cell of a deleted row reads as it was, until rows are appended
-// again, so that a rename after Clear still finds each file's extension.
+// deleteAllRows: then a cell of a deleted row reads as it was, until rows are reserved or
+// appended again, so that a rename after Clear still finds each file's extension.
 class RenameTable final : public platform::TableSource {
 public:
     std::size_t rowCount() const override { return rows_.size(); }
@@ -51,8 +51,9 @@ public:
 
     void deleteAllRows();
     void appendRow();
-    // Room for rows about to be appended, so that a large import grows the table once.
-    void reserveRows(std::size_t rows) { rows_.reserve(rows); }
+    // Room for rows about to be appended, so that a large import grows the table once. The
+    // rows a delete kept go first: the new rows replace them.
+    void reserveRows(std::size_t rows);
     void setCell(std::size_t row, std::size_t column, Text text);
 
 private:

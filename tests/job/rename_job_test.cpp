@@ -74,7 +74,7 @@ TEST(RenameTable, MissingCellsReadEmptyAndIgnoreWrites) {
     for (std::size_t column = 0; column < ColumnCount; ++column) EXPECT_EQ(table.cell(0, column), "");
 }
 
-TEST(RenameTable, DeletedRowsReadAsTheyWereUntilRowsAreAppendedAgain) {
+TEST(RenameTable, DeletedRowsReadAsTheyWereUntilRowsAreReservedOrAppended) {
     RenameTable table;
     for (const char* extension : {".jpg", ".png"}) {
         table.appendRow();
@@ -91,6 +91,13 @@ TEST(RenameTable, DeletedRowsReadAsTheyWereUntilRowsAreAppendedAgain) {
     table.appendRow();
     EXPECT_EQ(table.cell(0, ColExtension), "");
     EXPECT_EQ(table.cell(1, ColExtension), "");
+
+    // An import of no names replaces the rows as well: it reserves room for none.
+    table.setCell(0, ColExtension, ".gif");
+    table.deleteAllRows();
+    ASSERT_EQ(table.cell(0, ColExtension), ".gif");
+    table.reserveRows(0);
+    EXPECT_EQ(table.cell(0, ColExtension), "");
 }
 
 class RecordingObserver : public platform::TableObserver {
