@@ -166,7 +166,7 @@ Volume::Volume(VolumeKind kind)
                 break;
             }
         }
-        root_ = mountPoint_ + "/work";
+        root_ = mountPoint_ + "/files";
         makeFolder(root_);
     } catch (...) {
         unmount();
