@@ -11,6 +11,7 @@
 #include "job/selection_import.h"
 #include "job/status_texts.h"
 #include "platform/posix/posix_file_system.h"
+#include "support/entries.h"
 #include "support/temp_folder.h"
 
 namespace job {
@@ -166,8 +167,8 @@ TEST_F(RenameWalk, ANewNameThatWouldLeaveTheFolderIsRefused) {
         EXPECT_EQ(result(0), RenameFailed);
         EXPECT_EQ(result(1), RenameFailed);
         EXPECT_EQ(folder.names(), (TextList{"job"}));
-        EXPECT_EQ(TempFolder::namesIn(folder.pathOf("job")), (TextList{"a.jpg", "b.jpg", "sub"}));
-        EXPECT_TRUE(TempFolder::namesIn(folder.pathOf("job/sub")).empty());
+        EXPECT_EQ(test_support::entryNames(folder.pathOf("job")), (TextList{"a.jpg", "b.jpg", "sub"}));
+        EXPECT_TRUE(test_support::entryNames(folder.pathOf("job/sub")).empty());
     }
 }
 

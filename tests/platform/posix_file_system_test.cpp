@@ -7,8 +7,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <filesystem>
 #include <map>
 
+#include "support/entries.h"
 #include "support/temp_folder.h"
 
 namespace platform::posix {
@@ -95,14 +97,15 @@ TEST_F(PosixRename, PlaceholderFallbackNeverReplacesAndLeavesNothingBehind) {
     folder.makeDirectory("album/inner");
     folder.makeDirectory("empty");
     const auto renameOver = [&](const std::string& from, const std::string& to) {
-        return renameOverPlaceholder(folder.pathOf(from), folder.pathOf(to));
+        return renameOverPlaceholder(folder.pathOf(from), folder.pathOf(to),
+                                     std::filesystem::is_directory(folder.pathOf(from)));
     };
     EXPECT_EQ(renameOver("a.jpg", "taken.jpg"), EEXIST);
     EXPECT_EQ(renameOver("gone.jpg", "new.jpg"), ENOENT);
     EXPECT_EQ(renameOver("album", "empty"), EEXIST);  // not even an empty folder is replaced
     EXPECT_EQ(renameOver("album", "album/inner/deeper"), EINVAL);
     EXPECT_EQ(folder.names(), (std::vector<std::string>{"a.jpg", "album", "empty", "taken.jpg"}));
-    EXPECT_EQ(TempFolder::namesIn(folder.pathOf("album/inner")), std::vector<std::string>{});
+    EXPECT_EQ(test_support::entryNames(folder.pathOf("album/inner")), std::vector<std::string>{});
 
     EXPECT_EQ(renameOver("a.jpg", "b.jpg"), 0);
     EXPECT_EQ(renameOver("album", "photos"), 0);

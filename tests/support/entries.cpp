@@ -41,19 +41,20 @@ std::optional<std::string> contentOf(const std::string& path) {
     return content;
 }
 
+std::optional<std::string> seenAt(const std::string& path) {
+    if (auto content = contentOf(path)) return content;
+    struct stat info {};
+    if (::lstat(path.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) return std::nullopt;
+    std::string inside = "folder:";
+    for (const std::string& name : entryNames(path)) inside += " " + name;
+    return inside;
+}
+
 bool createFile(const std::string& path, const std::string& content) {
     const int file = ::open(path.c_str(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, 0644);
     if (file < 0) return false;
     const bool written = ::write(file, content.data(), content.size()) == static_cast<ssize_t>(content.size());
     return ::close(file) == 0 && written;
-}
-
-bool volumeAcceptsName(const std::string& directory, const std::string& name) {
-    const std::string path = directory + "/" + name;
-    if (!createFile(path, "probe")) return false;
-    const std::vector<std::string> names = entryNames(directory);
-    ::unlink(path.c_str());
-    return std::find(names.begin(), names.end(), name) != names.end();
 }
 
 }  // namespace test_support

@@ -16,11 +16,13 @@ std::vector<std::string> entryNames(const std::string& directory);
 // A regular file's content; nothing when the path is missing or is not a regular file.
 std::optional<std::string> contentOf(const std::string& path);
 
+// What a person finds at a path: a regular file's content, or "folder:" followed by " name"
+// for each entry of a folder; nothing when the path holds neither.
+std::optional<std::string> seenAt(const std::string& path);
+// Whether seenAt found an empty file or an empty folder.
+inline bool seenEmpty(const std::string& seen) { return seen.empty() || seen == "folder:"; }
+
 // Makes a new file, never touching an existing one; false when the volume refuses.
 bool createFile(const std::string& path, const std::string& content);
-
-// Whether the volume holds a file of exactly that name: made in directory, listed under that
-// name, and removed again.
-bool volumeAcceptsName(const std::string& directory, const std::string& name);
 
 }  // namespace test_support

@@ -3,16 +3,15 @@
 
 #include "support/temp_folder.h"
 
-#include <dirent.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <stdexcept>
+
+#include "support/entries.h"
 
 namespace test_support {
 
@@ -53,31 +52,12 @@ bool TempFolder::exists(const std::string& name) const {
     return ::lstat(pathOf(name).c_str(), &info) == 0;
 }
 
-std::string TempFolder::read(const std::string& name) const {
-    std::ifstream in(pathOf(name), std::ios::binary);
-    std::ostringstream content;
-    content << in.rdbuf();
-    return content.str();
-}
-
-std::vector<std::string> TempFolder::namesIn(const std::string& directory) {
-    std::vector<std::string> result;
-    if (DIR* listing = ::opendir(directory.c_str())) {
-        while (const dirent* entry = ::readdir(listing)) {
-            std::string name = entry->d_name;
-            if (name != "." && name != "..") result.push_back(name);
-        }
-        ::closedir(listing);
-    }
-    std::sort(result.begin(), result.end());
-    return result;
-}
+std::vector<std::string> TempFolder::names() const { return entryNames(path_); }
 
 std::map<std::string, std::string> TempFolder::files() const {
     std::map<std::string, std::string> result;
     for (const std::string& name : names()) {
-        struct stat info {};
-        if (::lstat(pathOf(name).c_str(), &info) == 0 && S_ISREG(info.st_mode)) result[name] = read(name);
+        if (auto content = contentOf(pathOf(name))) result[name] = std::move(*content);
     }
     return result;
 }

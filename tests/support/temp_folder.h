@@ -29,10 +29,8 @@ public:
     void makeDirectory(const std::string& name);
 
     bool exists(const std::string& name) const;
-    std::string read(const std::string& name) const;
     // Every entry name, in byte order.
-    std::vector<std::string> names() const { return namesIn(path_); }
-    static std::vector<std::string> namesIn(const std::string& directory);
+    std::vector<std::string> names() const;
     // Every regular file's name and content.
     std::map<std::string, std::string> files() const;
 

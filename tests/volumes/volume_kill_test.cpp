@@ -28,7 +28,6 @@ namespace volumes {
 namespace {
 
 using Clock = std::chrono::steady_clock;
-using test_support::contentOf;
 using test_support::entryNames;
 
 struct Entry {
@@ -51,20 +50,6 @@ std::vector<Entry> plannedEntries(int perGroup) {
     for (int i = 1; i <= perGroup; ++i) entries.push_back({numbered("b", i), numbered("A", perGroup + i)});
     entries.push_back({"c_folder", numbered("A", 2 * perGroup + 1, ""), true});
     return entries;
-}
-
-// An entry's content as a person would check it: a file's bytes, a folder's entry names.
-std::optional<std::string> contentAt(const std::string& path, bool& empty) {
-    if (const auto content = contentOf(path)) {
-        empty = content->empty();
-        return content;
-    }
-    struct stat info {};
-    if (::lstat(path.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) return std::nullopt;
-    std::string inside = "folder:";
-    for (const std::string& name : entryNames(path)) inside += " " + name;
-    empty = inside == "folder:";
-    return inside;
 }
 
 class VolumeKill : public OnVolume {
@@ -167,8 +152,8 @@ protected:
         std::map<std::string, int> found;
         Found result;
         for (const std::string& name : entryNames(directory)) {
-            bool empty = false;
-            const auto content = contentAt(directory + "/" + name, empty);
+            const auto content = test_support::seenAt(directory + "/" + name);
+            const bool empty = content && test_support::seenEmpty(*content);
             const auto owner = content ? byContent.find(*content) : byContent.end();
             if (owner != byContent.end()) {
                 const Entry& entry = *owner->second;

@@ -18,7 +18,6 @@
 namespace volumes {
 namespace {
 
-using test_support::contentOf;
 using test_support::entryNames;
 using Entries = std::map<std::string, std::string>;
 
@@ -31,14 +30,7 @@ struct Rename {
 Entries entriesOf(const std::string& directory) {
     Entries entries;
     for (const std::string& name : entryNames(directory)) {
-        const std::string path = directory + "/" + name;
-        if (const auto content = contentOf(path)) {
-            entries[name] = *content;
-        } else {
-            std::string inside = "folder:";
-            for (const std::string& inner : entryNames(path)) inside += " " + inner;
-            entries[name] = inside;
-        }
+        entries[name] = test_support::seenAt(directory + "/" + name).value_or("neither file nor folder");
     }
     return entries;
 }

@@ -56,12 +56,6 @@ bool mayBeTheSameEntry(const Text& oldPath, const Text& newPath) {
 
 }  // namespace
 
-int renameOverPlaceholder(const Text& oldPath, const Text& newPath) {
-    struct stat oldStat {};
-    if (::lstat(oldPath.c_str(), &oldStat) != 0) return errno;
-    return renameOverPlaceholder(oldPath, newPath, S_ISDIR(oldStat.st_mode));
-}
-
 int renameOverPlaceholder(const Text& oldPath, const Text& newPath, bool folder) {
     const int claimed = folder ? ::mkdir(newPath.c_str(), 0700) : ::mknod(newPath.c_str(), S_IFREG | 0600, 0);
     if (claimed != 0) return errno;

@@ -32,7 +32,6 @@ private:
 // Claims the new path with an empty placeholder first (a file, or a folder for a folder),
 // so that only the placeholder can ever be replaced; a crash between the two steps leaves
 // that empty placeholder.
-int renameOverPlaceholder(const Text& oldPath, const Text& newPath);
 int renameOverPlaceholder(const Text& oldPath, const Text& newPath, bool folder);
 // Links the file under its new name, which never replaces, then unlinks the old name; a
 // crash between the two steps leaves the file under both names. Files only, and only
