@@ -19,6 +19,7 @@ Text makeZeroRun(const Text& startNumberText) {
 }
 
 void applyNumbering(RenameJob& job) {
+    if (walkRunning(job)) return;
     // The invariants keep rows within NewNames; the bound holds even if they did not.
     const std::size_t rows = std::min(job.RenameTable.rowCount(), job.NewNames.size());
     const Text& prefix = job.NumberingRule[RulePrefix];

@@ -11,7 +11,8 @@ namespace job {
 Text makeZeroRun(const Text& startNumberText);
 
 // Gives every row of the table a new name from the NumberingRule: prefix, zero run,
-// running number. The zero run loses a zero at rows 10, 100, 1000 and 10000.
+// running number. The zero run loses a zero at rows 10, 100, 1000 and 10000. Does nothing
+// while a walk runs.
 void applyNumbering(RenameJob& job);
 
 }  // namespace job

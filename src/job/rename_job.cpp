@@ -21,7 +21,10 @@ void releaseJob(RenameJob& job) {
     for (Text& entry : job.NumberingRule) Text().swap(entry);
 }
 
-void clearSelectedNames(RenameJob& job) { TextList().swap(job.SelectedNames); }
+void clearSelectedNames(RenameJob& job) {
+    if (walkRunning(job)) return;
+    TextList().swap(job.SelectedNames);
+}
 
 void resetNumberingRule(RenameJob& job) {
     for (Text& entry : job.NumberingRule) entry.clear();

@@ -7,6 +7,7 @@
 
 #include "job/rename_table.h"
 #include "job/status_line.h"
+#include "job/walk_state.h"
 #include "platform/text.h"
 
 namespace job {
@@ -25,10 +26,14 @@ struct RenameJob {
     std::array<Text, 3> NumberingRule;
     job::RenameTable RenameTable;
     job::StatusLine StatusLine;
+    WalkState Walk;
 };
+
+inline bool walkRunning(const RenameJob& job) { return job.Walk.running; }
 
 void initJob(RenameJob& job);
 void releaseJob(RenameJob& job);
+// Does nothing while a walk runs.
 void clearSelectedNames(RenameJob& job);
 void resetNumberingRule(RenameJob& job);
 

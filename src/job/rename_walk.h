@@ -12,11 +12,22 @@
 namespace job {
 
 // Renames the first `count` chosen files, one at a time in import order, writing each
-// outcome into its row, and runs processPendingEvents after each file. Handlers run there
-// may change the job: every file reads the job afresh, and the walk ends early when the
-// lists have shrunk below the next file. Always ends with the final status text. A new
-// name holding the separator or a NUL byte is refused: files never leave the folder.
+// outcome into its row, and runs processPendingEvents after each file. Ends with the final
+// status text, also when it renamed nothing, when a stop was asked for (after the file in
+// flight) or when the lists were shorter than count. While it runs the job's other actions
+// leave the job as it is, and a second walk does not start.
+//
+// A new name is refused ("改名失败", nothing moves) when its base name is empty, which would
+// hide the file behind a leading dot, or when it holds the separator or a NUL byte, which
+// would take the file out of its folder.
 void renameAll(RenameJob& job, platform::FileSystem& fileSystem, std::size_t count,
                const std::function<void()>& processPendingEvents);
+
+// Asks a walk under way to stop after the file in flight; rows it has not reached keep what
+// they showed.
+void requestStop(RenameJob& job);
+
+// "正在改名 1234/100000" while a walk runs, for the status line.
+Text walkProgressText(const RenameJob& job);
 
 }  // namespace job

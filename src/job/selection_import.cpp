@@ -17,6 +17,7 @@ SplitName splitExtension(std::string_view name) {
 }
 
 void importSelection(RenameJob& job, const Text& directoryPath, TextList names) {
+    if (walkRunning(job)) return;
     job.JobDirectory = directoryPath + platform::PathSeparator;
     job.SelectedNames = std::move(names);
     fillRenameTable(job, job.SelectedNames);

@@ -17,7 +17,8 @@ struct SplitName {
 // A name without a dot is all base name, with an empty extension.
 SplitName splitExtension(std::string_view name);
 
-// Starts a fresh job from the chosen directory and names, in the order given.
+// Starts a fresh job from the chosen directory and names, in the order given. Does nothing
+// while a walk runs.
 void importSelection(RenameJob& job, const Text& directoryPath, TextList names);
 
 void fillRenameTable(RenameJob& job, const TextList& names);

@@ -12,5 +12,6 @@ inline constexpr std::string_view ChosenCountSuffix = " 个文件";
 inline constexpr std::string_view RenameFinished = "改名处理结束,请查看!";
 inline constexpr std::string_view RenameSucceeded = "改名成功";
 inline constexpr std::string_view RenameFailed = "改名失败";
+inline constexpr std::string_view RenameInProgress = "正在改名 ";
 
 }  // namespace job

@@ -21,6 +21,8 @@ enum class Event {
     SelectionChanged,
     DriveChanged,
     DirectoryChanged,
+    // Keys pressed anywhere in a window, for handlers bound to the window itself.
+    EscapePressed,
 };
 
 class Window {
@@ -35,6 +37,8 @@ public:
     virtual DriveBox& driveBox(std::string_view name) = 0;
     virtual DirectoryBox& directoryBox(std::string_view name) = 0;
     virtual ReportList& reportList(std::string_view name) = 0;
+    // A disabled control takes no clicks, keys or focus, and looks so.
+    virtual void setEnabled(std::string_view name, bool enabled) = 0;
     // Removes the window and its controls once the running handler has returned.
     virtual void close() = 0;
 };
@@ -56,6 +60,8 @@ public:
     // that window comes to the front instead and is returned.
     virtual Window& show(const WindowDesign& design, Window* parent,
                          std::vector<HandlerBinding> handlers) = 0;
+    // The open window of this design under this parent, or nullptr.
+    virtual Window* openWindow(const WindowDesign& design, Window* parent) = 0;
 
     // Returns when the first window shown without a parent has closed.
     virtual void runEventLoop() = 0;

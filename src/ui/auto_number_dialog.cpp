@@ -4,6 +4,7 @@
 #include "ui/auto_number_dialog.h"
 
 #include "job/numbering.h"
+#include "ui/job_actions.h"
 
 namespace ui::auto_number_dialog {
 namespace {
@@ -66,7 +67,9 @@ const platform::WindowDesign& design() {
 
 platform::Window& show(Ui& ui) {
     return ui.runtime.show(design(), ui.mainWindow,
-                           {{Text(OkButton), Event::Clicked, [&ui](Window& window) { storeRuleAndNumber(ui, window); }},
+                           {{Text(), Event::Created,
+                             [&ui](Window& window) { showJobActionsAvailability(ui, window, JobActions); }},
+                            {Text(OkButton), Event::Clicked, [&ui](Window& window) { storeRuleAndNumber(ui, window); }},
                             {Text(CancelButton), Event::Clicked, [&ui](Window& window) { cancel(ui, window); }}});
 }
 

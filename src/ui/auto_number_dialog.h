@@ -3,6 +3,7 @@
 
 #pragma once
 
+#include <array>
 #include <string_view>
 
 #include "ui/ui.h"
@@ -18,6 +19,9 @@ inline constexpr std::string_view IncrementLabel = "标签5";
 inline constexpr std::string_view IncrementBox = "编辑框3";
 inline constexpr std::string_view OkButton = "按钮1";
 inline constexpr std::string_view CancelButton = "按钮2";
+
+// The controls that change the job, unavailable while a walk runs.
+inline constexpr std::array<std::string_view, 1> JobActions{OkButton};
 
 const platform::WindowDesign& design();
 platform::Window& show(Ui& ui);

@@ -6,6 +6,7 @@
 #include "job/directory_scan.h"
 #include "job/number_text.h"
 #include "job/selection_import.h"
+#include "ui/job_actions.h"
 
 namespace ui::file_select_window {
 namespace {
@@ -108,7 +109,11 @@ void refillFileList(Ui& ui, Window& window) {
 platform::Window& show(Ui& ui) {
     auto refill = [&ui](Window& window) { refillFileList(ui, window); };
     std::vector<platform::HandlerBinding> handlers{
-        {Text(), Event::Created, [](Window& window) { window.comboBox(PatternBox).select(0); }},
+        {Text(), Event::Created,
+         [&ui](Window& window) {
+             showJobActionsAvailability(ui, window, JobActions);
+             window.comboBox(PatternBox).select(0);
+         }},
         {Text(DriveBox), Event::DriveChanged, chooseDrive},
         {Text(DirectoryBox), Event::DirectoryChanged, refill},
         {Text(DirectoryBox), Event::DoubleClicked, refill},

@@ -3,6 +3,7 @@
 
 #pragma once
 
+#include <array>
 #include <string_view>
 
 #include "ui/ui.h"
@@ -20,6 +21,9 @@ inline constexpr std::string_view AddPatternButton = "按钮4";
 inline constexpr std::string_view SelectAllButton = "按钮3";
 inline constexpr std::string_view OkButton = "按钮1";
 inline constexpr std::string_view CancelButton = "按钮2";
+
+// The controls that change the job, unavailable while a walk runs.
+inline constexpr std::array<std::string_view, 2> JobActions{OkButton, CancelButton};
 
 const platform::WindowDesign& design();
 platform::Window& show(Ui& ui);

@@ -9,6 +9,7 @@
 #include "ui/about_window.h"
 #include "ui/auto_number_dialog.h"
 #include "ui/file_select_window.h"
+#include "ui/job_actions.h"
 
 namespace ui::main_window {
 namespace {
@@ -75,16 +76,24 @@ void renameChosenFiles(Ui& ui) {
     // the speed of the renames themselves.
     constexpr auto EventInterval = std::chrono::milliseconds(8);
     auto nextEvents = std::chrono::steady_clock::now();
+    bool actionsShownUnavailable = false;
     job::renameAll(ui.job, ui.runtime.fileSystem(), ui.job.SelectedNames.size(), [&] {
+        // The walk has begun: no event reaches a handler before this.
+        if (!actionsShownUnavailable) {
+            showJobActionsAvailability(ui);
+            actionsShownUnavailable = true;
+        }
         const auto now = std::chrono::steady_clock::now();
         if (now < nextEvents) return;
+        ui.job.StatusLine.set(job::walkProgressText(ui.job));
         ui.runtime.processPendingEvents();
         nextEvents = std::chrono::steady_clock::now() + EventInterval;
     });
+    showJobActionsAvailability(ui);
 }
 
 void clear(job::RenameJob& job) {
-    if (job.RenameTable.rowCount() <= 1) return;
+    if (job::walkRunning(job) || job.RenameTable.rowCount() <= 1) return;
     job.RenameTable.deleteAllRows();
     job.StatusLine.set(Text(ClearFinished));
 }
@@ -97,6 +106,7 @@ platform::Window& show(Ui& ui) {
         {Text(ClearButton), Event::Clicked, [&ui](platform::Window&) { clear(ui.job); }},
         {Text(AboutButton), Event::Clicked, [&ui](platform::Window&) { about_window::show(ui); }},
         {Text(ExitButton), Event::Clicked, [&ui](platform::Window&) { ui.runtime.exit(0); }},
+        {Text(), Event::EscapePressed, [&ui](platform::Window&) { job::requestStop(ui.job); }},
     };
     platform::Window& window = ui.runtime.show(design(), nullptr, std::move(handlers));
     window.reportList(RenameList).showTable(ui.job.RenameTable);

@@ -3,6 +3,7 @@
 
 #pragma once
 
+#include <array>
 #include <string_view>
 
 #include "ui/ui.h"
@@ -21,15 +22,19 @@ inline constexpr std::string_view StatusLabel = "标签1";
 
 inline constexpr std::string_view ClearFinished = "清空处理结束";
 
+// The controls that change the job, unavailable while a walk runs.
+inline constexpr std::array<std::string_view, 2> JobActions{RenameButton, ClearButton};
+
 const platform::WindowDesign& design();
 
 // Shows the main window with the job's table and status line; it becomes ui.mainWindow.
 platform::Window& show(Ui& ui);
 
-// Renames every chosen file, handling the windows' events as it goes.
+// Renames every chosen file, handling the windows' events as it goes and showing its progress;
+// meanwhile the actions that change the job are unavailable, and Esc stops it.
 void renameChosenFiles(Ui& ui);
 
-// Deletes the rows only when there are more than one.
+// Deletes the rows only when there are more than one, and never while a walk runs.
 void clear(job::RenameJob& job);
 
 }  // namespace ui::main_window

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 
 #include "job/numbering.h"
@@ -59,13 +60,38 @@ TEST_F(RenameWalk, RenamesEachFileAndRecordsItsResult) {
     EXPECT_EQ(job.SelectedNames[0], "b.jpg");
 }
 
-TEST_F(RenameWalk, BeforeAnyNumberingTheFirstFileTakesTheSharedTargetAndNoFileIsLost) {
-    chooseFiles({"a.jpg", "b.jpg", "c.jpg"});
+// An empty base name would leave only the extension: a hidden ".jpg" on Linux.
+TEST_F(RenameWalk, AnEmptyNewBaseNameIsRefusedAndNothingMoves) {
+    const struct {
+        TextList names;
+        const char* why;
+    } cases[] = {
+        {{"a.jpg", "b.jpg", "c.png"}, "renamed before any numbering"},
+        {{"photo.jpg"}, "one file: the numbering dialog leaves a single row alone"},
+        {{"README"}, "a name without an extension would become empty"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.why);
+        TempFolder fresh;
+        for (const Text& name : c.names) fresh.writeFile(name);
+        importSelection(job, fresh.path(), c.names);
+        renameChosen();
+        for (std::size_t row = 0; row < c.names.size(); ++row) EXPECT_EQ(result(row), RenameFailed) << row;
+        EXPECT_EQ(fresh.names(), [&] {
+            TextList sorted = c.names;
+            std::sort(sorted.begin(), sorted.end());
+            return sorted;
+        }());
+        EXPECT_EQ(job.StatusLine.text(), RenameFinished);
+    }
+}
+
+TEST_F(RenameWalk, APrefixThatBeginsWithADotIsTheUsersChoice) {
+    chooseFiles({"a.jpg", "b.jpg"});
+    number({".A", "1", "1"});
     renameChosen();
-    EXPECT_EQ(folder.files(), (Files{{".jpg", "a.jpg"}, {"b.jpg", "b.jpg"}, {"c.jpg", "c.jpg"}}));
+    EXPECT_EQ(folder.files(), (Files{{".A1.jpg", "a.jpg"}, {".A2.jpg", "b.jpg"}}));
     EXPECT_EQ(result(0), RenameSucceeded);
-    EXPECT_EQ(result(1), RenameFailed);
-    EXPECT_EQ(result(2), RenameFailed);
 }
 
 TEST_F(RenameWalk, IncrementZeroNeverOverwritesTheFirstFile) {
@@ -172,14 +198,46 @@ TEST_F(RenameWalk, ANewNameThatWouldLeaveTheFolderIsRefused) {
     }
 }
 
-// Handlers that run between two files of a walk.
-TEST_F(RenameWalk, ANumberingBetweenTwoFilesNamesTheRemainingFiles) {
-    chooseFiles({"a.jpg", "b.jpg", "c.jpg"});
-    number({"A", "001", "1"});
-    renameChosen([&](std::size_t i) {
-        if (i == 0) number({"Z", "1", "1"});
-    });
-    EXPECT_EQ(folder.files(), (Files{{"A001.jpg", "a.jpg"}, {"Z2.jpg", "b.jpg"}, {"Z3.jpg", "c.jpg"}}));
+// Handlers that run between two files of a walk: whatever they ask, the walk renames exactly
+// the files the table showed when it began, to the names it showed, and every row tells the
+// truth about its file.
+TEST_F(RenameWalk, HandlersBetweenTwoFilesLeaveTheWalkAsItBegan) {
+    const struct {
+        const char* handler;
+        std::function<void(RenameJob&, platform::FileSystem&, const Text& folder)> run;
+    } handlers[] = {
+        {"a numbering", [](RenameJob& job, platform::FileSystem&, const Text&) {
+             job.NumberingRule = {"Z", "1", "1"};
+             applyNumbering(job);
+         }},
+        {"an import", [](RenameJob& job, platform::FileSystem&, const Text& folder) {
+             importSelection(job, folder, {"x.bmp", "c.jpg"});
+         }},
+        {"the file selection's Cancel", [](RenameJob& job, platform::FileSystem&, const Text&) { clearSelectedNames(job); }},
+        {"a second walk", [](RenameJob& job, platform::FileSystem& fileSystem, const Text&) {
+             renameAll(job, fileSystem, job.SelectedNames.size(), {});
+         }},
+    };
+    for (const auto& handler : handlers) {
+        SCOPED_TRACE(handler.handler);
+        TempFolder fresh;
+        for (const char* name : {"a.jpg", "b.jpg", "c.jpg", "x.bmp"}) fresh.writeFile(name);
+        importSelection(job, fresh.path(), {"a.jpg", "b.jpg", "c.jpg"});
+        number({"A", "001", "1"});
+        std::size_t done = 0;
+        renameAll(job, fileSystem, job.SelectedNames.size(), [&] {
+            if (done++ == 0) handler.run(job, fileSystem, fresh.path());
+        });
+        EXPECT_EQ(fresh.files(),
+                  (Files{{"A001.jpg", "a.jpg"}, {"A002.jpg", "b.jpg"}, {"A003.jpg", "c.jpg"}, {"x.bmp", "x.bmp"}}));
+        for (std::size_t row = 0; row < 3; ++row) {
+            EXPECT_EQ(result(row), RenameSucceeded) << row;
+            EXPECT_EQ(job.RenameTable.cell(row, ColNewName), "A00" + std::to_string(row + 1)) << row;
+        }
+        EXPECT_EQ(job.SelectedNames, (TextList{"a.jpg", "b.jpg", "c.jpg"}));
+        EXPECT_EQ(job.StatusLine.text(), RenameFinished);
+        EXPECT_FALSE(walkRunning(job));
+    }
 }
 
 TEST_F(RenameWalk, AClearBetweenTwoFilesKeepsTheExtensionOfTheRemainingFiles) {
@@ -193,49 +251,37 @@ TEST_F(RenameWalk, AClearBetweenTwoFilesKeepsTheExtensionOfTheRemainingFiles) {
     EXPECT_EQ(job.StatusLine.text(), RenameFinished);
 }
 
-TEST_F(RenameWalk, ACancelBetweenTwoFilesEndsTheWalkThere) {
+TEST_F(RenameWalk, AStopEndsTheWalkAfterTheFileInFlight) {
+    chooseFiles({"a.jpg", "b.jpg", "c.jpg"});
+    number({"A", "001", "1"});
+    requestStop(job);  // no walk runs: nothing to stop, and the next walk is not stopped by it
+    std::vector<Text> progress;
+    renameChosen([&](std::size_t i) {
+        progress.push_back(walkProgressText(job));
+        if (i == 0) requestStop(job);
+    });
+    EXPECT_EQ(folder.files(), (Files{{"A001.jpg", "a.jpg"}, {"b.jpg", "b.jpg"}, {"c.jpg", "c.jpg"}}));
+    EXPECT_EQ(result(0), RenameSucceeded);
+    EXPECT_EQ(result(1), "");
+    EXPECT_EQ(result(2), "");
+    EXPECT_EQ(progress, (std::vector<Text>{"正在改名 1/3"}));
+    EXPECT_EQ(job.StatusLine.text(), RenameFinished);
+
+    renameChosen();  // a new walk is not stopped by the old request
+    EXPECT_EQ(result(2), RenameSucceeded);
+}
+
+// The lists can only shrink under a walk through code that bypasses the job's actions; the walk
+// still never reads past their ends.
+TEST_F(RenameWalk, ListsThatShrankUnderTheWalkEndItThere) {
     chooseFiles({"a.jpg", "b.jpg", "c.jpg"});
     number({"A", "001", "1"});
     renameChosen([&](std::size_t i) {
-        if (i == 0) clearSelectedNames(job);
+        if (i == 0) job.SelectedNames.resize(1);
     });
     EXPECT_EQ(folder.files(), (Files{{"A001.jpg", "a.jpg"}, {"b.jpg", "b.jpg"}, {"c.jpg", "c.jpg"}}));
     EXPECT_EQ(result(1), "");
     EXPECT_EQ(job.StatusLine.text(), RenameFinished);
-}
-
-TEST_F(RenameWalk, AShorterImportBetweenTwoFilesIsWalkedOnlyAsFarAsItReaches) {
-    folder.writeFile("x.png");
-    chooseFiles({"a.jpg", "b.jpg", "c.jpg"});
-    number({"A", "001", "1"});
-    renameChosen([&](std::size_t i) {
-        if (i == 0) {
-            importSelection(job, folder.path(), {"x.png", "b.jpg"});
-            number({"N", "1", "1"});
-        }
-    });
-    // File 1 of the new import is renamed; there is no file 2 to walk.
-    EXPECT_EQ(folder.files(),
-              (Files{{"A001.jpg", "a.jpg"}, {"x.png", "x.png"}, {"N2.jpg", "b.jpg"}, {"c.jpg", "c.jpg"}}));
-    EXPECT_EQ(result(0), "");
-    EXPECT_EQ(result(1), RenameSucceeded);
-    EXPECT_EQ(job.StatusLine.text(), RenameFinished);
-}
-
-TEST_F(RenameWalk, ANestedWalkRenamesTheRestAndTheOuterWalkRecordsTheirFailure) {
-    chooseFiles({"a.jpg", "b.jpg", "c.jpg"});
-    number({"A", "001", "1"});
-    bool nested = false;
-    renameChosen([&](std::size_t i) {
-        if (i == 0 && !nested) {
-            nested = true;
-            renameAll(job, fileSystem, job.SelectedNames.size(), {});
-        }
-    });
-    EXPECT_EQ(folder.files(), (Files{{"A001.jpg", "a.jpg"}, {"A002.jpg", "b.jpg"}, {"A003.jpg", "c.jpg"}}));
-    EXPECT_EQ(result(0), RenameFailed);  // written by the nested walk: a.jpg was gone already
-    EXPECT_EQ(result(1), RenameFailed);
-    EXPECT_EQ(result(2), RenameFailed);
 }
 
 }  // namespace

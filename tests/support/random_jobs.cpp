@@ -112,20 +112,31 @@ public:
     void runOneJob() {
         importRandomSelection();
         if (chance(0.8)) numberWithRandomRule();
-        disturbed_ = false;
         fileSystem_.flags.clear();
         const std::size_t count = job_.SelectedNames.size();
-        job::renameAll(job_, fileSystem_, count, [&] { maybeDisturb(0); });
+        const TextList newNames = job_.NewNames;
+        job::renameAll(job_, fileSystem_, count, [&] { maybeDisturb(); });
 
         EXPECT_EQ(job_.StatusLine.text(), job::RenameFinished);
         EXPECT_EQ(contentSet(), contents_) << "a file was lost, changed or added";
-        if (!disturbed_) {
-            ASSERT_EQ(fileSystem_.flags.size(), count);
-            for (std::size_t i = 0; i < count; ++i) {
-                EXPECT_EQ(job_.RenameTable.cell(i, job::ColResult),
-                          fileSystem_.flags[i] ? job::RenameSucceeded : job::RenameFailed);
+        EXPECT_EQ(job_.NewNames, newNames) << "the new names changed under the walk";
+        // Every row the walk reached tells what happened to its file, rows after a stop are
+        // untouched; a Clear during the walk leaves no row to tell anything.
+        if (job_.RenameTable.rowCount() == 0) return;
+        const std::size_t walked = job_.Walk.done;
+        std::size_t nextFlag = 0;
+        for (std::size_t i = 0; i < count; ++i) {
+            const Text& shown = job_.RenameTable.cell(i, job::ColResult);
+            if (i >= walked) {
+                EXPECT_EQ(shown, "") << "row " << i << " after the stop";
+            } else if (!isSound(newNames[i])) {
+                EXPECT_EQ(shown, job::RenameFailed) << "row " << i << " with the new name " << newNames[i];
+            } else {
+                ASSERT_LT(nextFlag, fileSystem_.flags.size()) << "row " << i << " says " << shown << " without a rename";
+                EXPECT_EQ(shown, fileSystem_.flags[nextFlag++] ? job::RenameSucceeded : job::RenameFailed) << "row " << i;
             }
         }
+        EXPECT_EQ(nextFlag, fileSystem_.flags.size()) << "renames without a row";
     }
 
 private:
@@ -135,7 +146,6 @@ private:
     std::mt19937 random_;
     std::multiset<std::string> contents_;
     int nextContent_ = 0;
-    bool disturbed_ = false;
 
     int pick(int lowest, int highest) { return std::uniform_int_distribution<int>(lowest, highest)(random_); }
     bool chance(double p) { return std::bernoulli_distribution(p)(random_); }
@@ -179,21 +189,25 @@ private:
         if (job_.RenameTable.rowCount() > 1) job::applyNumbering(job_);
     }
 
-    void maybeDisturb(int depth) {
+    // Names the walk refuses before asking the file system: an empty base name, or one that
+    // would leave the folder.
+    static bool isSound(const Text& baseName) {
+        return !baseName.empty() && baseName.find('/') == Text::npos && baseName.find('\0') == Text::npos;
+    }
+
+    // What a person can do between two files of a walk. The job keeps what the walk reads as
+    // it was; only Clear (which leaves no rows) and a stop change what the walk shows.
+    void maybeDisturb() {
         if (!chance(0.08)) return;
-        disturbed_ = true;
-        switch (pick(0, 4)) {
+        switch (pick(0, 5)) {
             case 0:
                 if (job_.RenameTable.rowCount() > 1) job_.RenameTable.deleteAllRows();
                 break;
             case 1: job::clearSelectedNames(job_); break;
             case 2: numberWithRandomRule(); break;
             case 3: importRandomSelection(); break;
-            case 4:
-                if (depth == 0) {
-                    job::renameAll(job_, fileSystem_, job_.SelectedNames.size(), [&] { maybeDisturb(1); });
-                }
-                break;
+            case 4: job::renameAll(job_, fileSystem_, job_.SelectedNames.size(), {}); break;
+            case 5: job::requestStop(job_); break;
         }
     }
 };

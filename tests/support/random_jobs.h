@@ -15,7 +15,9 @@ struct RandomJobsTally {
 // The property that no job may break, on whatever volume root lies: for each seed, a fresh
 // folder inside root gets random files (repeated and case-only differing names, names that
 // are not UTF-8), then `rounds` random jobs run on it, with handlers between files that
-// clear the table, cancel the selection, number again, import again or start a nested walk.
+// clear the table, cancel the selection, number again, import again, start a nested walk or stop
+// the walk: the walk must rename exactly what the table showed when it began, and every row it
+// reached must tell the truth.
 // After every rename the folder's listing must have changed exactly as its flag says (and
 // not at all on a refusal), and after every job every file must still be there, once, with
 // its content. Failures are reported as gtest failures; the tally tells how many renames

@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QTableView>
 #include <QTest>
+#include <QTimer>
 
 #include "job/numbering.h"
 #include "job/selection_import.h"
@@ -16,6 +17,8 @@
 #include "support/temp_folder.h"
 #include "support/ui_fixture.h"
 #include "ui/about_window.h"
+#include "ui/auto_number_dialog.h"
+#include "ui/file_select_window.h"
 
 namespace ui {
 namespace {
@@ -172,20 +175,104 @@ TEST_F(MainWindow, RenameBeforeAnyImportRenamesNothingAndSaysItIsDone) {
     EXPECT_EQ(statusShown(), QString::fromUtf8("改名处理结束,请查看!"));
 }
 
-TEST_F(MainWindow, TakesClicksBetweenTwoFilesOfAWalk) {
+// Handlers run between two files of a walk. Those that would change what the walk reads are
+// unavailable and look so; the rest of the windows stay usable.
+TEST_F(MainWindow, DuringAWalkOnlyTheActionsThatWouldChangeItAreUnavailable) {
     TempFolder folder;
     for (const char* name : {"a.jpg", "b.jpg", "c.jpg"}) folder.writeFile(name);
     QWidget* main = mainWindow();
     job::importSelection(job, folder.path(), {"a.jpg", "b.jpg", "c.jpg"});
     job.NumberingRule = {"A", "001", "1"};
     job::applyNumbering(job);
-    // A click on Clear queued now is handled after the first file.
-    QMetaObject::invokeMethod(control<QPushButton>(main, main_window::ClearButton), "click", Qt::QueuedConnection);
+    click(main, main_window::ChooseFilesButton);  // open before the walk
+    QWidget* files = window("选择改名文件");
+
+    std::map<std::string, bool> enabledDuringWalk;
+    QString statusDuringWalk;
+    QTimer::singleShot(0, [&] {
+        statusDuringWalk = statusShown();
+        click(main, main_window::AutoNumberButton);  // opens during the walk
+        QWidget* numbering = window("自动编号改名");
+        const std::pair<QWidget*, std::string_view> controls[] = {
+            {main, main_window::RenameButton},     {main, main_window::ClearButton},
+            {main, main_window::ChooseFilesButton}, {main, main_window::AutoNumberButton},
+            {main, main_window::AboutButton},      {main, main_window::ExitButton},
+            {files, file_select_window::OkButton}, {files, file_select_window::CancelButton},
+            {files, file_select_window::SelectAllButton}, {numbering, auto_number_dialog::OkButton},
+            {numbering, auto_number_dialog::CancelButton},
+        };
+        for (const auto& [window, name] : controls) {
+            enabledDuringWalk[window->windowTitle().toStdString() + " " + std::string(name)] =
+                control(window, name)->isEnabled();
+        }
+        // Pressed anyway, they change nothing.
+        click(files, file_select_window::SelectAllButton);
+        click(files, file_select_window::OkButton);
+        click(numbering, auto_number_dialog::OkButton);
+        click(main, main_window::ClearButton);
+        click(main, main_window::RenameButton);
+    });
     click(main, main_window::RenameButton);
+
+    EXPECT_EQ(statusDuringWalk, QString::fromUtf8("正在改名 1/3"));
+    EXPECT_EQ(enabledDuringWalk, (std::map<std::string, bool>{
+                                     {"Quorvel-批量文件改名 按钮1", true},
+                                     {"Quorvel-批量文件改名 按钮2", false},
+                                     {"Quorvel-批量文件改名 按钮3", true},
+                                     {"Quorvel-批量文件改名 按钮4", false},
+                                     {"Quorvel-批量文件改名 按钮5", true},
+                                     {"Quorvel-批量文件改名 按钮6", true},
+                                     {"选择改名文件 按钮1", false},
+                                     {"选择改名文件 按钮2", false},
+                                     {"选择改名文件 按钮3", true},
+                                     {"自动编号改名 按钮1", false},
+                                     {"自动编号改名 按钮2", true},
+                                 }));
     EXPECT_EQ(folder.files(),
               (std::map<std::string, std::string>{{"A001.jpg", "a.jpg"}, {"A002.jpg", "b.jpg"}, {"A003.jpg", "c.jpg"}}));
-    EXPECT_EQ(rowsShown(), 0);
+    EXPECT_EQ(rowsShown(), 3);
+    for (int row = 0; row < 3; ++row) {
+        EXPECT_EQ(cellShown(row, job::ColNewName), QString("A00%1").arg(row + 1));
+        EXPECT_EQ(cellShown(row, job::ColResult), QString::fromUtf8("改名成功"));
+    }
     EXPECT_EQ(statusShown(), QString::fromUtf8("改名处理结束,请查看!"));
+    // Afterwards every action is available again, in every window.
+    EXPECT_TRUE(control(main, main_window::RenameButton)->isEnabled());
+    EXPECT_TRUE(control(main, main_window::ClearButton)->isEnabled());
+    EXPECT_TRUE(control(files, file_select_window::OkButton)->isEnabled());
+    EXPECT_TRUE(control(window("自动编号改名"), auto_number_dialog::OkButton)->isEnabled());
+}
+
+TEST_F(MainWindow, EscStopsAWalkAfterTheFileInFlight) {
+    TempFolder folder;
+    for (const char* name : {"a.jpg", "b.jpg", "c.jpg"}) folder.writeFile(name);
+    QWidget* main = mainWindow();
+    job::importSelection(job, folder.path(), {"a.jpg", "b.jpg", "c.jpg"});
+    job.NumberingRule = {"A", "001", "1"};
+    job::applyNumbering(job);
+    main->activateWindow();
+    settle();
+    renameList()->setFocus();  // where a keyboard user's focus is while reading the rows
+    QTimer::singleShot(0, [&] { QTest::keyClick(renameList(), Qt::Key_Escape); });
+    click(main, main_window::RenameButton);
+    EXPECT_EQ(folder.files(),
+              (std::map<std::string, std::string>{{"A001.jpg", "a.jpg"}, {"b.jpg", "b.jpg"}, {"c.jpg", "c.jpg"}}));
+    EXPECT_EQ(cellShown(0, job::ColResult), QString::fromUtf8("改名成功"));
+    EXPECT_EQ(cellShown(1, job::ColResult), "");
+    EXPECT_EQ(statusShown(), QString::fromUtf8("改名处理结束,请查看!"));
+}
+
+// With one file the numbering dialog numbers nothing: its new base name stays empty.
+TEST_F(MainWindow, AOneFileJobKeepsItsFileVisible) {
+    TempFolder folder;
+    folder.writeFile("photo.jpg");
+    QWidget* main = mainWindow();
+    job::importSelection(job, folder.path(), {"photo.jpg"});
+    click(main, main_window::AutoNumberButton);
+    click(window("自动编号改名"), auto_number_dialog::OkButton);
+    click(main, main_window::RenameButton);
+    EXPECT_EQ(folder.names(), (std::vector<std::string>{"photo.jpg"}));
+    EXPECT_EQ(cellShown(0, job::ColResult), QString::fromUtf8("改名失败"));
 }
 
 TEST_F(MainWindow, ScreenshotWithAFewRows) {

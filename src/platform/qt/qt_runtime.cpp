@@ -21,15 +21,22 @@ QtRuntime::~QtRuntime() {
     while (!windows_.empty()) windows_.pop_back();
 }
 
+Window* QtRuntime::openWindow(const WindowDesign& design, Window* parent) {
+    QWidget* parentWidget = parent ? static_cast<QtWindow*>(parent)->widget() : nullptr;
+    for (const auto& open : windows_) {
+        if (&open->design() == &design && open->isOpen() && open->widget()->parentWidget() == parentWidget) {
+            return open.get();
+        }
+    }
+    return nullptr;
+}
+
 Window& QtRuntime::show(const WindowDesign& design, Window* parent, std::vector<HandlerBinding> handlers) {
     auto* parentWindow = static_cast<QtWindow*>(parent);
-    for (const auto& open : windows_) {
-        if (&open->design() == &design && open->isOpen() &&
-            open->widget()->parentWidget() == (parentWindow ? parentWindow->widget() : nullptr)) {
-            open->widget()->raise();
-            open->widget()->activateWindow();
-            return *open;
-        }
+    if (auto* open = static_cast<QtWindow*>(openWindow(design, parent))) {
+        open->widget()->raise();
+        open->widget()->activateWindow();
+        return *open;
     }
     windows_.push_back(std::make_unique<QtWindow>(*this, design, parentWindow ? parentWindow->widget() : nullptr,
                                                   std::move(handlers)));

@@ -23,6 +23,7 @@ public:
     QtRuntime& operator=(const QtRuntime&) = delete;
 
     Window& show(const WindowDesign& design, Window* parent, std::vector<HandlerBinding> handlers) override;
+    Window* openWindow(const WindowDesign& design, Window* parent) override;
     void runEventLoop() override;
     void processPendingEvents() override;
     [[noreturn]] void exit(int code) override;

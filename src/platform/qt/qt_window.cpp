@@ -203,6 +203,16 @@ void QtWindow::build() {
         }
     }
     for (const ControlDesign& design : design_.controls) nameForScreenReaders(design);
+    bindWindowKeys();
+}
+
+void QtWindow::bindWindowKeys() {
+    const bool escapeBound = std::any_of(handlers_.begin(), handlers_.end(), [](const HandlerBinding& binding) {
+        return binding.control.empty() && binding.event == Event::EscapePressed;
+    });
+    if (!escapeBound) return;
+    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), widget_);
+    QObject::connect(escape, &QShortcut::activated, widget_, [this] { raise({}, Event::EscapePressed); });
 }
 
 void QtWindow::nameForScreenReaders(const ControlDesign& design) {
@@ -273,6 +283,10 @@ ListBox& QtWindow::listBox(std::string_view name) { return controlAs<ListBox>(na
 DriveBox& QtWindow::driveBox(std::string_view name) { return controlAs<DriveBox>(name, "drive box"); }
 DirectoryBox& QtWindow::directoryBox(std::string_view name) { return controlAs<DirectoryBox>(name, "directory box"); }
 ReportList& QtWindow::reportList(std::string_view name) { return controlAs<ReportList>(name, "report list"); }
+
+void QtWindow::setEnabled(std::string_view name, bool enabled) {
+    if (QWidget* found = control(name)) found->setEnabled(enabled);
+}
 
 void QtWindow::close() {
     if (widget_) widget_->close();

@@ -30,6 +30,7 @@ public:
     DriveBox& driveBox(std::string_view name) override;
     DirectoryBox& directoryBox(std::string_view name) override;
     ReportList& reportList(std::string_view name) override;
+    void setEnabled(std::string_view name, bool enabled) override;
     void close() override;
 
     QWidget* widget() const { return widget_; }
@@ -43,6 +44,7 @@ public:
 
 private:
     void build();
+    void bindWindowKeys();
     // Where the window's outer frame opens on the screen.
     QPoint openingPosition() const;
     void nameForScreenReaders(const ControlDesign& design);
