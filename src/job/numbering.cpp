@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "job/number_text.h"
+#include "job/undo_walk.h"
 
 namespace job {
 namespace {
@@ -20,6 +21,7 @@ Text makeZeroRun(const Text& startNumberText) {
 
 void applyNumbering(RenameJob& job) {
     if (walkRunning(job)) return;
+    forgetLastWalk(job);
     // The invariants keep rows within NewNames; the bound holds even if they did not.
     const std::size_t rows = std::min(job.RenameTable.rowCount(), job.NewNames.size());
     const Text& prefix = job.NumberingRule[RulePrefix];

@@ -27,6 +27,7 @@ struct RenameJob {
     job::RenameTable RenameTable;
     job::StatusLine StatusLine;
     WalkState Walk;
+    WalkJournal LastWalk;
 };
 
 inline bool walkRunning(const RenameJob& job) { return job.Walk.running; }

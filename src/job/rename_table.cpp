@@ -17,7 +17,25 @@ const Text& RenameTable::cell(std::size_t row, std::size_t column) const {
     return noText;
 }
 
+const Text& RenameTable::warning(std::size_t row) const {
+    const auto found = warnings_.find(row);
+    return found == warnings_.end() ? noText : found->second;
+}
+
+void RenameTable::setWarning(std::size_t row, Text reason) {
+    if (row >= rows_.size()) return;
+    warnings_.insert_or_assign(row, std::move(reason));
+    if (observer_) observer_->cellChanged(row, ColNewName);
+}
+
+void RenameTable::clearWarnings() {
+    auto cleared = std::exchange(warnings_, {});
+    if (!observer_) return;
+    for (const auto& [row, reason] : cleared) observer_->cellChanged(row, ColNewName);
+}
+
 void RenameTable::deleteAllRows() {
+    warnings_.clear();
     // Deleting an empty table keeps the rows an earlier delete kept.
     if (!rows_.empty()) deletedRows_ = std::exchange(rows_, {});
     if (observer_) observer_->rowsDeleted();

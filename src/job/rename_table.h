@@ -6,6 +6,7 @@
 #include <array>
 #include <cstddef>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/models.h"
@@ -48,6 +49,8 @@ public:
     std::size_t columnCount() const override { return ColumnCount; }
     const Text& cell(std::size_t row, std::size_t column) const override;
     void setObserver(platform::TableObserver* observer) override { observer_ = observer; }
+    const Text& warning(std::size_t row) const override;
+    std::size_t warningColumn() const override { return ColNewName; }
 
     void deleteAllRows();
     void appendRow();
@@ -55,11 +58,15 @@ public:
     // rows a delete kept go first: the new rows replace them.
     void reserveRows(std::size_t rows);
     void setCell(std::size_t row, std::size_t column, Text text);
+    // A row's warning goes with the row: deleting the rows deletes their warnings.
+    void setWarning(std::size_t row, Text reason);
+    void clearWarnings();
 
 private:
     using Row = std::array<Text, ColumnCount>;
     std::vector<Row> rows_;
     std::vector<Row> deletedRows_;
+    std::unordered_map<std::size_t, Text> warnings_;
     platform::TableObserver* observer_ = nullptr;
 };
 

@@ -3,11 +3,36 @@
 
 #include "job/rename_walk.h"
 
+#include <string_view>
+#include <unordered_map>
+
 #include "job/number_text.h"
 #include "job/status_texts.h"
 
 namespace job {
 namespace {
+
+// The ids the chosen files had when the walk began, from one listing of the folder rather
+// than a lookup per file; none where the volume keeps no ids.
+class IdsAtStart {
+public:
+    IdsAtStart(platform::FileSystem& fileSystem, const Text& directory) : listing_(fileSystem.listFolder(directory)) {
+        if (listing_.ids.size() != listing_.names.size()) return;
+        ids_.reserve(listing_.names.size());
+        for (std::size_t i = 0; i < listing_.names.size(); ++i) ids_.emplace(listing_.names[i], listing_.ids[i]);
+    }
+    bool kept() const { return !ids_.empty(); }
+    platform::EntryId of(std::string_view name) const {
+        const auto found = ids_.find(name);
+        return found == ids_.end() ? 0 : found->second;
+    }
+
+private:
+    platform::FolderListing listing_;
+    std::unordered_map<std::string_view, platform::EntryId> ids_;
+};
+
+}  // namespace
 
 // A new name must stay a visible name in the job's folder: an empty base name would leave only
 // the extension, a hidden name on Linux; a separator would move the file elsewhere, and a NUL
@@ -17,25 +42,14 @@ bool isSoundNewName(const Text& baseName, const Text& newName) {
            newName.find('\0') == Text::npos;
 }
 
-// Marks the job as walking for the lifetime of one walk.
-class WalkScope {
-public:
-    WalkScope(WalkState& walk, std::size_t count) : walk_(walk) { walk_ = {.running = true, .done = 0, .count = count}; }
-    ~WalkScope() { walk_.running = false; }
-    WalkScope(const WalkScope&) = delete;
-    WalkScope& operator=(const WalkScope&) = delete;
-
-private:
-    WalkState& walk_;
-};
-
-}  // namespace
-
 void renameAll(RenameJob& job, platform::FileSystem& fileSystem, std::size_t count,
                const std::function<void()>& processPendingEvents) {
     if (walkRunning(job)) return;
+    job.RenameTable.clearWarnings();
+    job.LastWalk = {};
     {
-        WalkScope scope(job.Walk, count);
+        WalkScope scope(job.Walk, count, false);
+        const IdsAtStart ids(fileSystem, count > 0 ? job.JobDirectory : Text());
         for (std::size_t i = 0; i < count && !job.Walk.stopRequested; ++i) {
             if (i >= job.SelectedNames.size() || i >= job.NewNames.size()) break;
             const Text& baseName = job.NewNames[i];
@@ -43,10 +57,15 @@ void renameAll(RenameJob& job, platform::FileSystem& fileSystem, std::size_t cou
             const bool renamed = isSoundNewName(baseName, newName) &&
                                  fileSystem.rename(job.JobDirectory + job.SelectedNames[i], job.JobDirectory + newName);
             job.RenameTable.setCell(i, ColResult, Text(renamed ? RenameSucceeded : RenameFailed));
+            if (renamed) {
+                job.LastWalk.renamedRows.push_back(i);
+                if (ids.kept()) job.LastWalk.ids.push_back(ids.of(job.SelectedNames[i]));
+            }
             job.Walk.done = i + 1;
             if (processPendingEvents) processPendingEvents();
         }
     }
+    job.LastWalk.undoable = !job.LastWalk.renamedRows.empty();
     job.StatusLine.set(Text(RenameFinished));
 }
 
@@ -55,7 +74,7 @@ void requestStop(RenameJob& job) {
 }
 
 Text walkProgressText(const RenameJob& job) {
-    Text text(RenameInProgress);
+    Text text(job.Walk.undoing ? UndoInProgress : RenameInProgress);
     text += intToText(static_cast<std::int64_t>(job.Walk.done));
     text += '/';
     text += intToText(static_cast<std::int64_t>(job.Walk.count));

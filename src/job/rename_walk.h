@@ -23,6 +23,9 @@ namespace job {
 void renameAll(RenameJob& job, platform::FileSystem& fileSystem, std::size_t count,
                const std::function<void()>& processPendingEvents);
 
+// Whether the walk would ask the file system for this new name (base name + extension) at all.
+bool isSoundNewName(const Text& baseName, const Text& newName);
+
 // Asks a walk under way to stop after the file in flight; rows it has not reached keep what
 // they showed.
 void requestStop(RenameJob& job);

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "job/number_text.h"
+#include "job/undo_walk.h"
 #include "job/status_texts.h"
 
 namespace job {
@@ -18,6 +19,7 @@ SplitName splitExtension(std::string_view name) {
 
 void importSelection(RenameJob& job, const Text& directoryPath, TextList names) {
     if (walkRunning(job)) return;
+    forgetLastWalk(job);
     job.JobDirectory = directoryPath + platform::PathSeparator;
     job.SelectedNames = std::move(names);
     fillRenameTable(job, job.SelectedNames);

@@ -13,5 +13,8 @@ inline constexpr std::string_view RenameFinished = "改名处理结束,请查看
 inline constexpr std::string_view RenameSucceeded = "改名成功";
 inline constexpr std::string_view RenameFailed = "改名失败";
 inline constexpr std::string_view RenameInProgress = "正在改名 ";
+inline constexpr std::string_view UndoInProgress = "正在撤销 ";
+inline constexpr std::string_view UndoFinished = "撤销改名结束,请查看!";
+inline constexpr std::string_view UndoFailed = "撤销失败";
 
 }  // namespace job

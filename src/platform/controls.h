@@ -74,6 +74,8 @@ public:
     virtual ~ReportList() = default;
     // Keeps showing the table's rows, every change at once.
     virtual void showTable(TableSource& table) = 0;
+    // Makes the row the current one and scrolls it into view, if the list shows it.
+    virtual void scrollToRow(std::size_t row) = 0;
 };
 
 }  // namespace platform

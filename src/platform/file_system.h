@@ -3,7 +3,10 @@
 
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <memory>
+#include <optional>
 
 #include "platform/text.h"
 
@@ -19,6 +22,21 @@ public:
 
 using FindState = std::unique_ptr<DirectoryFind>;
 
+// What tells one entry from another while it keeps its place on its volume.
+using EntryId = std::uint64_t;
+
+// Every entry of one folder as one listing found it, and what the volume does with names.
+struct FolderListing {
+    bool readable = false;
+    TextList names;  // in the listing's order, "." and ".." left out
+    // The entries' ids, beside their names, where the volume keeps an entry's id for as long
+    // as the entry exists; empty where it numbers entries anew from time to time (FUSE).
+    std::vector<EntryId> ids;
+    bool ignoresCase = false;         // "IMG.JPG" finds "img.jpg" (ASCII letters)
+    bool refusesInvalidUtf8 = false;  // names that are not UTF-8 are refused
+    std::size_t longestName = 255;    // in bytes
+};
+
 class FileSystem {
 public:
     virtual ~FileSystem() = default;
@@ -30,6 +48,13 @@ public:
     // pattern is "directory" + PathSeparator + "file-type pattern". Gives the first bare
     // entry name, or the empty text when nothing matches or the directory cannot be read.
     virtual Text findFirst(const Text& pattern, FindState& state) = 0;
+
+    // One listing of the directory (which ends with the separator), and a few lookups that
+    // tell how the volume treats names; nothing is written.
+    virtual FolderListing listFolder(const Text& directory) = 0;
+
+    // The id of the entry at path, as a listing gives it; nothing where the entry is missing.
+    virtual std::optional<EntryId> entryId(const Text& path) = 0;
 
     Text findNext(FindState& state) { return state ? state->next() : Text{}; }
     void findClose(FindState& state) { state.reset(); }

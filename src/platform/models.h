@@ -26,6 +26,10 @@ public:
     virtual std::size_t rowCount() const = 0;
     virtual std::size_t columnCount() const = 0;
     virtual const Text& cell(std::size_t row, std::size_t column) const = 0;
+    // Why the row's next step would fail, or the empty text; shown beside the row's cell
+    // in warningColumn, without changing its text.
+    virtual const Text& warning(std::size_t row) const = 0;
+    virtual std::size_t warningColumn() const = 0;
     // One observer at a time; nullptr detaches it.
     virtual void setObserver(TableObserver* observer) = 0;
 };

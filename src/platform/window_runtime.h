@@ -23,6 +23,7 @@ enum class Event {
     DirectoryChanged,
     // Keys pressed anywhere in a window, for handlers bound to the window itself.
     EscapePressed,
+    UndoPressed,  // Ctrl+Z
 };
 
 class Window {

@@ -5,6 +5,7 @@
 
 #include "job/numbering.h"
 #include "ui/job_actions.h"
+#include "ui/main_window.h"
 
 namespace ui::auto_number_dialog {
 namespace {
@@ -19,6 +20,7 @@ void storeRuleAndNumber(Ui& ui, Window& window) {
         ui.job.NumberingRule[job::RuleStartNumber] = window.editBox(StartNumberBox).content();
         ui.job.NumberingRule[job::RuleIncrement] = window.editBox(IncrementBox).content();
         job::applyNumbering(ui.job);
+        main_window::showForecast(ui);
     }
     window.close();
 }

@@ -4,8 +4,12 @@
 #include "ui/main_window.h"
 
 #include <chrono>
+#include <functional>
+#include <optional>
 
+#include "job/rename_forecast.h"
 #include "job/rename_walk.h"
+#include "job/undo_walk.h"
 #include "ui/about_window.h"
 #include "ui/auto_number_dialog.h"
 #include "ui/file_select_window.h"
@@ -70,14 +74,17 @@ const platform::WindowDesign& design() {
     return window;
 }
 
-void renameChosenFiles(Ui& ui) {
+namespace {
+
+// Runs a walk (a rename or an undo), handling the windows' events as it goes.
+void runWalk(Ui& ui, const std::function<void(const std::function<void()>& processPendingEvents)>& walk) {
     // Events are handled between two files, but at most every few milliseconds: still far
     // more often than a screen refreshes, while a walk over 100,000 files stays close to
     // the speed of the renames themselves.
     constexpr auto EventInterval = std::chrono::milliseconds(8);
     auto nextEvents = std::chrono::steady_clock::now();
     bool actionsShownUnavailable = false;
-    job::renameAll(ui.job, ui.runtime.fileSystem(), ui.job.SelectedNames.size(), [&] {
+    walk([&] {
         // The walk has begun: no event reaches a handler before this.
         if (!actionsShownUnavailable) {
             showJobActionsAvailability(ui);
@@ -92,8 +99,30 @@ void renameChosenFiles(Ui& ui) {
     showJobActionsAvailability(ui);
 }
 
+}  // namespace
+
+void renameChosenFiles(Ui& ui) {
+    runWalk(ui, [&ui](const std::function<void()>& processPendingEvents) {
+        job::renameAll(ui.job, ui.runtime.fileSystem(), ui.job.SelectedNames.size(), processPendingEvents);
+    });
+}
+
+void undoLastRename(Ui& ui) {
+    if (!job::canUndoLastWalk(ui.job)) return;
+    runWalk(ui, [&ui](const std::function<void()>& processPendingEvents) {
+        job::undoLastWalk(ui.job, ui.runtime.fileSystem(), processPendingEvents);
+    });
+    showForecast(ui);
+}
+
+void showForecast(Ui& ui) {
+    const std::optional<std::size_t> firstFailure = job::markForecastFailures(ui.job, ui.runtime.fileSystem());
+    if (firstFailure && ui.mainWindow) ui.mainWindow->reportList(RenameList).scrollToRow(*firstFailure);
+}
+
 void clear(job::RenameJob& job) {
     if (job::walkRunning(job) || job.RenameTable.rowCount() <= 1) return;
+    job::forgetLastWalk(job);
     job.RenameTable.deleteAllRows();
     job.StatusLine.set(Text(ClearFinished));
 }
@@ -107,6 +136,7 @@ platform::Window& show(Ui& ui) {
         {Text(AboutButton), Event::Clicked, [&ui](platform::Window&) { about_window::show(ui); }},
         {Text(ExitButton), Event::Clicked, [&ui](platform::Window&) { ui.runtime.exit(0); }},
         {Text(), Event::EscapePressed, [&ui](platform::Window&) { job::requestStop(ui.job); }},
+        {Text(), Event::UndoPressed, [&ui](platform::Window&) { undoLastRename(ui); }},
     };
     platform::Window& window = ui.runtime.show(design(), nullptr, std::move(handlers));
     window.reportList(RenameList).showTable(ui.job.RenameTable);

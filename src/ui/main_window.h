@@ -34,6 +34,12 @@ platform::Window& show(Ui& ui);
 // meanwhile the actions that change the job are unavailable, and Esc stops it.
 void renameChosenFiles(Ui& ui);
 
+// Ctrl+Z: renames the files of the last walk back while the table shows it, as a walk does.
+void undoLastRename(Ui& ui);
+
+// Marks the rows whose rename would fail now, with why, and scrolls the first into view.
+void showForecast(Ui& ui);
+
 // Deletes the rows only when there are more than one, and never while a walk runs.
 void clear(job::RenameJob& job);
 

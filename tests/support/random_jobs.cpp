@@ -5,15 +5,20 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <map>
 #include <optional>
 #include <random>
 #include <set>
 
 #include "job/numbering.h"
+#include "job/rename_forecast.h"
 #include "job/rename_walk.h"
 #include "job/selection_import.h"
 #include "job/status_texts.h"
+#include "job/undo_walk.h"
 #include "platform/posix/posix_file_system.h"
 #include "support/entries.h"
 #include "support/temp_folder.h"
@@ -89,6 +94,8 @@ public:
         return renamed;
     }
     Text findFirst(const Text& pattern, platform::FindState& state) override { return real_.findFirst(pattern, state); }
+    platform::FolderListing listFolder(const Text& directory) override { return real_.listFolder(directory); }
+    std::optional<platform::EntryId> entryId(const Text& path) override { return real_.entryId(path); }
 
 private:
     platform::posix::PosixFileSystem real_;
@@ -101,6 +108,8 @@ public:
     const CheckedFileSystem& fileSystem() const { return fileSystem_; }
 
     void fillFolder() {
+        takesUtf8_ = takesName("\xe5\x9b\xbe");                 // 图
+        takesOtherBytes_ = takesName("\xb2\xe2\xca\xd4");    // 测试 in GBK
         const int count = pick(1, 24);
         for (int i = 0; i < count; ++i) {
             // A name that exists in another spelling, or that the volume refuses, is left out.
@@ -115,6 +124,9 @@ public:
         fileSystem_.flags.clear();
         const std::size_t count = job_.SelectedNames.size();
         const TextList newNames = job_.NewNames;
+        const std::map<std::string, std::string> before = files();
+        const platform::FolderListing listing = fileSystem_.listFolder(job_.JobDirectory);
+        const std::vector<job::RowWarning> forecast = job::forecastFailures(job_, listing);
         job::renameAll(job_, fileSystem_, count, [&] { maybeDisturb(); });
 
         EXPECT_EQ(job_.StatusLine.text(), job::RenameFinished);
@@ -122,21 +134,14 @@ public:
         EXPECT_EQ(job_.NewNames, newNames) << "the new names changed under the walk";
         // Every row the walk reached tells what happened to its file, rows after a stop are
         // untouched; a Clear during the walk leaves no row to tell anything.
-        if (job_.RenameTable.rowCount() == 0) return;
-        const std::size_t walked = job_.Walk.done;
-        std::size_t nextFlag = 0;
-        for (std::size_t i = 0; i < count; ++i) {
-            const Text& shown = job_.RenameTable.cell(i, job::ColResult);
-            if (i >= walked) {
-                EXPECT_EQ(shown, "") << "row " << i << " after the stop";
-            } else if (!isSound(newNames[i])) {
-                EXPECT_EQ(shown, job::RenameFailed) << "row " << i << " with the new name " << newNames[i];
-            } else {
-                ASSERT_LT(nextFlag, fileSystem_.flags.size()) << "row " << i << " says " << shown << " without a rename";
-                EXPECT_EQ(shown, fileSystem_.flags[nextFlag++] ? job::RenameSucceeded : job::RenameFailed) << "row " << i;
-            }
+        if (job_.RenameTable.rowCount() > 0) {
+            checkRows(count, newNames);
+            checkForecast(forecast, listing, newNames);
         }
-        EXPECT_EQ(nextFlag, fileSystem_.flags.size()) << "renames without a row";
+        if (chance(0.5)) {
+            job::undoLastWalk(job_, fileSystem_, {});
+            EXPECT_EQ(files(), before) << "the undo did not put every file back";
+        }
     }
 
 private:
@@ -146,6 +151,38 @@ private:
     std::mt19937 random_;
     std::multiset<std::string> contents_;
     int nextContent_ = 0;
+
+    bool takesUtf8_ = true;
+    bool takesOtherBytes_ = true;
+
+    bool takesName(const std::string& name) {
+        const std::string path = folder_.pathOf("probe-" + name);
+        if (!createFile(path, "")) return false;
+        ::unlink(path.c_str());
+        return true;
+    }
+    static bool isAscii(const Text& name) {
+        return std::all_of(name.begin(), name.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+    }
+    static bool isUtf8(const Text& name) {
+        for (std::size_t i = 0; i < name.size();) {
+            const auto lead = static_cast<unsigned char>(name[i]);
+            const std::size_t length = lead < 0x80 ? 1 : (lead >> 5) == 6 ? 2 : (lead >> 4) == 14 ? 3 : (lead >> 3) == 30 ? 4 : 0;
+            if (length == 0 || i + length > name.size()) return false;
+            for (std::size_t k = 1; k < length; ++k) {
+                if ((static_cast<unsigned char>(name[i + k]) & 0xc0) != 0x80) return false;
+            }
+            i += length;
+        }
+        return true;
+    }
+    std::map<std::string, std::string> files() const {
+        std::map<std::string, std::string> byName;
+        for (const std::string& name : entryNames(folder_.path())) {
+            byName[name] = contentOf(folder_.pathOf(name)).value_or("(not a regular file)");
+        }
+        return byName;
+    }
 
     int pick(int lowest, int highest) { return std::uniform_int_distribution<int>(lowest, highest)(random_); }
     bool chance(double p) { return std::bernoulli_distribution(p)(random_); }
@@ -187,6 +224,40 @@ private:
         static const char* const increments[] = {"1", "0", "2", "-1", "abc"};
         job_.NumberingRule = {oneOf(prefixes), oneOf(starts), oneOf(increments)};
         if (job_.RenameTable.rowCount() > 1) job::applyNumbering(job_);
+    }
+
+    void checkRows(std::size_t count, const TextList& newNames) {
+        const std::size_t walked = job_.Walk.done;
+        std::size_t nextFlag = 0;
+        for (std::size_t i = 0; i < count; ++i) {
+            const Text& shown = job_.RenameTable.cell(i, job::ColResult);
+            if (i >= walked) {
+                EXPECT_EQ(shown, "") << "row " << i << " after the stop";
+            } else if (!isSound(newNames[i])) {
+                EXPECT_EQ(shown, job::RenameFailed) << "row " << i << " with the new name " << newNames[i];
+            } else {
+                ASSERT_LT(nextFlag, fileSystem_.flags.size()) << "row " << i << " says " << shown << " without a rename";
+                EXPECT_EQ(shown, fileSystem_.flags[nextFlag++] ? job::RenameSucceeded : job::RenameFailed) << "row " << i;
+            }
+        }
+        EXPECT_EQ(nextFlag, fileSystem_.flags.size()) << "renames without a row";
+    }
+
+    // The rows marked beforehand are exactly the rows the walk failed. A volume that refuses a
+    // name for its bytes without saying so to a lookup (fusefat: anything but ASCII) cannot be
+    // foreseen without writing to it; those rows are left out.
+    void checkForecast(const std::vector<job::RowWarning>& forecast, const platform::FolderListing& listing,
+                       const TextList& newNames) {
+        std::map<std::size_t, Text> marked;
+        for (const job::RowWarning& warning : forecast) marked[warning.row] = warning.reason;
+        for (std::size_t i = 0; i < job_.Walk.done; ++i) {
+            const Text newName = newNames[i] + job_.RenameTable.cell(i, job::ColExtension);
+            const bool foreseeable = isAscii(newName) || (listing.refusesInvalidUtf8 && !isUtf8(newName)) ||
+                                     (isUtf8(newName) ? takesUtf8_ : takesOtherBytes_);
+            if (!foreseeable) continue;
+            EXPECT_EQ(marked.count(i) == 1, job_.RenameTable.cell(i, job::ColResult) == job::RenameFailed)
+                << "row " << i << ": " << job_.SelectedNames[i] << " -> " << newName << " marked: " << marked[i];
+        }
     }
 
     // Names the walk refuses before asking the file system: an empty base name, or one that

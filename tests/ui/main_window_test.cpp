@@ -275,6 +275,67 @@ TEST_F(MainWindow, AOneFileJobKeepsItsFileVisible) {
     EXPECT_EQ(cellShown(0, job::ColResult), QString::fromUtf8("改名失败"));
 }
 
+TEST_F(MainWindow, MarksTheRowsThatWillFailBeforeAnythingMoves) {
+    TempFolder folder;
+    TextList names;
+    for (int i = 1; i <= 60; ++i) names.push_back("IMG_" + std::to_string(i) + ".jpg");
+    for (const Text& name : names) folder.writeFile(name);
+    folder.writeFile("A040.jpg", "in the way");
+    QWidget* main = mainWindow();
+    job::importSelection(job, folder.path(), names);
+    const auto before = folder.files();
+    click(main, main_window::AutoNumberButton);
+    click(window("自动编号改名"), auto_number_dialog::OkButton);  // A001, A002, ...
+    settle();
+
+    EXPECT_EQ(folder.files(), before);
+    QAbstractItemModel* model = renameList()->model();
+    const QModelIndex blocked = model->index(39, job::ColNewName);
+    EXPECT_EQ(blocked.data().toString(), "A040");
+    EXPECT_EQ(blocked.data(Qt::ToolTipRole).toString(), QString::fromUtf8("新文件名已被 A040.jpg 占用"));
+    EXPECT_EQ(blocked.data(Qt::AccessibleDescriptionRole).toString(), QString::fromUtf8("新文件名已被 A040.jpg 占用"));
+    const QColor warning = blocked.data(Qt::BackgroundRole).value<QColor>();
+    ASSERT_TRUE(warning.isValid());
+    EXPECT_NE(warning, QColor(Qt::white));
+    EXPECT_FALSE(model->index(38, job::ColNewName).data(Qt::BackgroundRole).isValid());
+    // The first marked row is scrolled into view.
+    EXPECT_TRUE(renameList()->viewport()->rect().intersects(renameList()->visualRect(blocked)));
+
+    click(main, main_window::RenameButton);
+    EXPECT_EQ(cellShown(39, job::ColResult), QString::fromUtf8("改名失败"));
+    EXPECT_EQ(cellShown(38, job::ColResult), QString::fromUtf8("改名成功"));
+    EXPECT_FALSE(model->index(39, job::ColNewName).data(Qt::BackgroundRole).isValid());
+}
+
+TEST_F(MainWindow, CtrlZTakesTheLastRenameBack) {
+    TempFolder folder;
+    for (const char* name : {"a.jpg", "b.jpg", "c.jpg"}) folder.writeFile(name);
+    QWidget* main = mainWindow();
+    main->activateWindow();
+    settle();
+    job::importSelection(job, folder.path(), {"a.jpg", "b.jpg", "c.jpg"});
+    QTest::keyClick(main, Qt::Key_Z, Qt::ControlModifier);  // nothing renamed yet: nothing to take back
+    EXPECT_EQ(statusShown(), QString::fromUtf8("共选择 3 个文件"));
+    click(main, main_window::AutoNumberButton);
+    click(window("自动编号改名"), auto_number_dialog::OkButton);
+    click(main, main_window::RenameButton);
+    ASSERT_EQ(folder.names(), (std::vector<std::string>{"A001.jpg", "A002.jpg", "A003.jpg"}));
+
+    main->activateWindow();
+    settle();
+    QTest::keyClick(renameList(), Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(folder.files(),
+              (std::map<std::string, std::string>{{"a.jpg", "a.jpg"}, {"b.jpg", "b.jpg"}, {"c.jpg", "c.jpg"}}));
+    for (int row = 0; row < 3; ++row) EXPECT_EQ(cellShown(row, job::ColResult), "") << row;
+    EXPECT_EQ(statusShown(), QString::fromUtf8("撤销改名结束,请查看!"));
+
+    click(main, main_window::RenameButton);  // the table is as before: the rename runs again
+    EXPECT_EQ(folder.names(), (std::vector<std::string>{"A001.jpg", "A002.jpg", "A003.jpg"}));
+    click(main, main_window::ClearButton);
+    QTest::keyClick(main, Qt::Key_Z, Qt::ControlModifier);  // the rows are gone: no undo
+    EXPECT_EQ(folder.names(), (std::vector<std::string>{"A001.jpg", "A002.jpg", "A003.jpg"}));
+}
+
 TEST_F(MainWindow, ScreenshotWithAFewRows) {
     mainWindow();
     TextList names{"DSC_0001.JPG", "DSC_0002.JPG", "DSC_0003.JPG", "旅行照片.jpg", "扫描件.tif"};

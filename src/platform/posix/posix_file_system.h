@@ -11,6 +11,8 @@ class PosixFileSystem final : public FileSystem {
 public:
     bool rename(const Text& oldPath, const Text& newPath) override;
     Text findFirst(const Text& pattern, FindState& state) override;
+    FolderListing listFolder(const Text& directory) override;
+    std::optional<EntryId> entryId(const Text& path) override;
 
 private:
     // Gives 0, or the errno that refused the rename. Never replaces an existing entry.

@@ -202,4 +202,21 @@ void ReportTable::showTable(TableSource& table) {
     verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 4);
 }
 
+void ReportTable::scrollToRow(std::size_t row) {
+    // Once the rows are shown and laid out: a view scrolls only as far as its laid-out rows reach.
+    QMetaObject::invokeMethod(
+        this,
+        [this, row] {
+            auto* shown = dynamic_cast<TableModel*>(model());
+            if (!shown) return;
+            shown->showChanges();
+            if (row >= static_cast<std::size_t>(shown->rowCount())) return;
+            // As the current row it also stays in view when the list takes focus.
+            const QModelIndex first = shown->index(static_cast<int>(row), 0);
+            selectionModel()->setCurrentIndex(first, QItemSelectionModel::NoUpdate);
+            scrollTo(first);
+        },
+        Qt::QueuedConnection);
+}
+
 }  // namespace platform::qt

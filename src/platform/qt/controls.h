@@ -101,6 +101,7 @@ class ReportTable final : public QTableView, public ReportList {
 public:
     ReportTable(QWidget* parent, std::vector<ColumnDesign> columns);
     void showTable(TableSource& table) override;
+    void scrollToRow(std::size_t row) override;
 
 private:
     std::vector<ColumnDesign> columns_;

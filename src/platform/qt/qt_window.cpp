@@ -207,12 +207,16 @@ void QtWindow::build() {
 }
 
 void QtWindow::bindWindowKeys() {
-    const bool escapeBound = std::any_of(handlers_.begin(), handlers_.end(), [](const HandlerBinding& binding) {
-        return binding.control.empty() && binding.event == Event::EscapePressed;
-    });
-    if (!escapeBound) return;
-    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), widget_);
-    QObject::connect(escape, &QShortcut::activated, widget_, [this] { raise({}, Event::EscapePressed); });
+    const std::pair<Event, QKeySequence> keys[] = {{Event::EscapePressed, QKeySequence(Qt::Key_Escape)},
+                                                    {Event::UndoPressed, QKeySequence(QKeySequence::Undo)}};
+    for (const auto& [event, sequence] : keys) {
+        const bool bound = std::any_of(handlers_.begin(), handlers_.end(), [event](const HandlerBinding& binding) {
+            return binding.control.empty() && binding.event == event;
+        });
+        if (!bound) continue;
+        auto* shortcut = new QShortcut(sequence, widget_);
+        QObject::connect(shortcut, &QShortcut::activated, widget_, [this, event] { raise({}, event); });
+    }
 }
 
 void QtWindow::nameForScreenReaders(const ControlDesign& design) {

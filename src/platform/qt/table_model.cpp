@@ -3,12 +3,19 @@
 
 #include "platform/qt/table_model.h"
 
+#include <QColor>
 #include <QMetaObject>
 #include <algorithm>
 
 #include "platform/qt/text_conversion.h"
 
 namespace platform::qt {
+namespace {
+
+// Amber: black text on it keeps a contrast above 12:1.
+const QColor WarningGround(255, 204, 128);
+
+}  // namespace
 
 TableModel::TableModel(TableSource& source, std::vector<ColumnDesign> columns, QObject* parent)
     : QAbstractTableModel(parent), source_(source), columns_(std::move(columns)) {
@@ -26,10 +33,21 @@ int TableModel::columnCount(const QModelIndex& parent) const {
 
 QVariant TableModel::data(const QModelIndex& index, int role) const {
     if (!index.isValid()) return {};
-    if (role == Qt::DisplayRole) {
-        return toDisplay(source_.cell(static_cast<std::size_t>(index.row()), static_cast<std::size_t>(index.column())));
-    }
+    const auto row = static_cast<std::size_t>(index.row());
+    const auto column = static_cast<std::size_t>(index.column());
+    if (role == Qt::DisplayRole) return toDisplay(source_.cell(row, column));
     if (role == Qt::TextAlignmentRole) return QVariant::fromValue(Qt::AlignLeft | Qt::AlignVCenter);
+    if (column == source_.warningColumn()) {
+        const Text& warning = source_.warning(row);
+        if (warning.empty()) return {};
+        switch (role) {
+            // The table's text is always black on a light ground, whatever the desktop's scheme.
+            case Qt::BackgroundRole: return WarningGround;
+            case Qt::ToolTipRole:
+            case Qt::AccessibleDescriptionRole: return toDisplay(warning);
+            default: return {};
+        }
+    }
     return {};
 }
 

@@ -1,0 +1,36 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Quorvel developers
+
+#include "job/undo_walk.h"
+
+#include "job/status_texts.h"
+
+namespace job {
+
+void undoLastWalk(RenameJob& job, platform::FileSystem& fileSystem, const std::function<void()>& processPendingEvents) {
+    if (!canUndoLastWalk(job)) return;
+    WalkJournal& journal = job.LastWalk;
+    {
+        WalkScope scope(job.Walk, journal.renamedRows.size(), true);
+        while (!journal.renamedRows.empty() && !job.Walk.stopRequested) {
+            const std::size_t row = journal.renamedRows.back();
+            const platform::EntryId id = journal.ids.empty() ? 0 : journal.ids.back();
+            // The table shows the names the walk used: the old name split at its last dot, and
+            // the new base name beside the same extension.
+            const Text& extension = job.RenameTable.cell(row, ColExtension);
+            const Text oldPath = job.JobDirectory + job.RenameTable.cell(row, ColOldName) + extension;
+            const Text newPath = job.JobDirectory + job.RenameTable.cell(row, ColNewName) + extension;
+            const bool stillTheWalks = id == 0 || fileSystem.entryId(newPath) == id;
+            const bool putBack = stillTheWalks && fileSystem.rename(newPath, oldPath);
+            job.RenameTable.setCell(row, ColResult, putBack ? Text() : Text(UndoFailed));
+            journal.renamedRows.pop_back();
+            if (!journal.ids.empty()) journal.ids.pop_back();
+            ++job.Walk.done;
+            if (processPendingEvents) processPendingEvents();
+        }
+    }
+    journal.undoable = !journal.renamedRows.empty();
+    job.StatusLine.set(Text(UndoFinished));
+}
+
+}  // namespace job

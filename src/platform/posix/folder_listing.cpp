@@ -1,0 +1,93 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Quorvel developers
+
+#include <dirent.h>
+#include <sys/stat.h>
+#include <sys/statfs.h>
+#include <sys/statvfs.h>
+
+#include <cerrno>
+#include <cstring>
+#include <string_view>
+#include <unordered_set>
+
+#include "platform/posix/posix_file_system.h"
+
+namespace platform::posix {
+namespace {
+
+constexpr long FuseSuperMagic = 0x65735546;
+
+bool isAsciiLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+
+Text withCaseFlipped(Text name) {
+    for (char& c : name) {
+        if (isAsciiLetter(c)) c = static_cast<char>(c ^ 0x20);
+    }
+    return name;
+}
+
+bool sameEntry(const struct stat& left, const struct stat& right) {
+    return left.st_dev == right.st_dev && left.st_ino == right.st_ino;
+}
+
+// Whether a lookup finds an entry under another spelling of its name. Asked of an entry that
+// has a letter and no entry of that other spelling beside it, or else of the folder itself
+// inside its parent, where that is the same volume.
+bool ignoresCase(const Text& directory, const TextList& names) {
+    const std::unordered_set<std::string_view> listed(names.begin(), names.end());
+    for (const Text& name : names) {
+        const Text flipped = withCaseFlipped(name);
+        if (flipped == name || listed.contains(flipped)) continue;
+        struct stat found {};
+        return ::lstat((directory + flipped).c_str(), &found) == 0;
+    }
+    const Text folder = directory.substr(0, directory.size() - 1);
+    const std::size_t slash = folder.rfind(PathSeparator);
+    if (slash == Text::npos) return false;
+    const Text flipped = folder.substr(0, slash + 1) + withCaseFlipped(folder.substr(slash + 1));
+    struct stat parent {}, self {}, found {};
+    if (flipped == folder || ::lstat((folder.substr(0, slash + 1) + ".").c_str(), &parent) != 0 ||
+        ::lstat(folder.c_str(), &self) != 0 || parent.st_dev != self.st_dev) {
+        return false;
+    }
+    return ::lstat(flipped.c_str(), &found) == 0 && sameEntry(found, self);
+}
+
+// Volumes that take names as UTF-16 or UCS-2 (NTFS, exFAT) refuse even to look up a name that
+// is not UTF-8.
+bool refusesInvalidUtf8(const Text& directory) {
+    struct stat found {};
+    return ::lstat((directory + "\xff").c_str(), &found) != 0 && (errno == EILSEQ || errno == EINVAL);
+}
+
+}  // namespace
+
+FolderListing PosixFileSystem::listFolder(const Text& directory) {
+    FolderListing listing;
+    DIR* folder = ::opendir(directory.c_str());
+    if (!folder) return listing;
+    // FUSE gives an entry a new number when its daemon or the kernel forgets it.
+    struct statfs volume {};
+    const bool keepsIds = ::fstatfs(::dirfd(folder), &volume) == 0 && volume.f_type != FuseSuperMagic;
+    while (const dirent* entry = ::readdir(folder)) {
+        if (std::strcmp(entry->d_name, ".") == 0 || std::strcmp(entry->d_name, "..") == 0) continue;
+        listing.names.emplace_back(entry->d_name);
+        if (keepsIds) listing.ids.push_back(entry->d_ino);
+    }
+    ::closedir(folder);
+    listing.readable = true;
+    listing.ignoresCase = ignoresCase(directory, listing.names);
+    listing.refusesInvalidUtf8 = refusesInvalidUtf8(directory);
+    struct statvfs names {};
+    if (::statvfs(directory.c_str(), &names) == 0 && names.f_namemax > 0) listing.longestName = names.f_namemax;
+    return listing;
+}
+
+std::optional<EntryId> PosixFileSystem::entryId(const Text& path) {
+    struct stat entry {};
+    if (::lstat(path.c_str(), &entry) != 0) return std::nullopt;
+    return static_cast<EntryId>(entry.st_ino);
+}
+
+}  // namespace platform::posix
