@@ -45,6 +45,8 @@ struct SizeRun {
     std::size_t files = 0;
     // The engine alone.
     Timing walk, scan, import, numbering;
+    // Against numbering plus one listing; against the walk it takes back.
+    Timing forecast, undo;
     // Through the Qt binding, with the windows shown.
     Timing windowWalk, tableImport, refill, selectAll, chosenImport;
 };

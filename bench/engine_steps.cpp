@@ -4,13 +4,16 @@
 #include "engine_steps.h"
 
 #include <functional>
+#include <optional>
 #include <utility>
 
 #include "job/directory_scan.h"
 #include "job/numbering.h"
+#include "job/rename_forecast.h"
 #include "job/rename_walk.h"
 #include "job/selection_import.h"
 #include "job/status_texts.h"
+#include "job/undo_walk.h"
 #include "platform/posix/posix_file_system.h"
 
 namespace bench {
@@ -74,6 +77,48 @@ Timing measureNumbering(const std::string& directory, const Names& names) {
                      });
 }
 
+// Against what the forecast must do at the least: number the rows and list the folder once.
+Timing measureForecast(platform::FileSystem& fileSystem, const std::string& directory, const Names& names) {
+    job::RenameJob job;
+    job::importSelection(job, directory, names);
+    job.NumberingRule = {"A", "00001", "1"};
+    job::applyNumbering(job);
+    return alternate(
+        [&] {
+            std::optional<std::size_t> firstFailure;
+            const double seconds = timeOnce([&] { firstFailure = job::markForecastFailures(job, fileSystem); });
+            require(!firstFailure, "the forecast marked a row of a job that cannot fail");
+            return seconds;
+        },
+        [&] {
+            Names listed;
+            const double seconds = timeOnce([&] {
+                job::applyNumbering(job);
+                listed = bareListing(directory);
+            });
+            require(listed.size() == names.size(), "the bare listing missed files");
+            return seconds;
+        });
+}
+
+// Against the walk it takes back, in the same round.
+Timing measureUndo(platform::FileSystem& fileSystem, const std::string& directory, const Names& names) {
+    Timing timing;
+    for (int round = 0; round < RenameRounds; ++round) {
+        job::RenameJob job;
+        job::importSelection(job, directory, names);
+        job.NumberingRule = {"A", "00001", "1"};
+        job::applyNumbering(job);
+        timing.bare.add(timeOnce([&] { job::renameAll(job, fileSystem, names.size(), {}); }));
+        require(job.LastWalk.renamedRows.size() == names.size(), "the walk failed a rename");
+        timing.quorvel.add(timeOnce([&] { job::undoLastWalk(job, fileSystem, {}); }));
+        for (std::size_t row = 0; row < names.size(); ++row) {
+            require(job.RenameTable.cell(row, job::ColResult).empty(), "the undo failed a rename");
+        }
+    }
+    return timing;
+}
+
 }  // namespace
 
 double engineWalk(platform::FileSystem& fileSystem, const std::string& directory, const Names& from,
@@ -98,6 +143,8 @@ void measureEngine(SizeRun& run, const std::string& directory, const Names& bNam
     run.scan = measureScan(fileSystem, directory, bNames.size());
     run.import = measureImport(directory, bNames);
     run.numbering = measureNumbering(directory, bNames);
+    run.forecast = measureForecast(fileSystem, directory, bNames);
+    run.undo = measureUndo(fileSystem, directory, bNames);
 }
 
 }  // namespace bench

@@ -47,7 +47,7 @@ struct Step {
     double targetRatio;  // 0: none
 };
 
-constexpr int StepWidth = 20;
+constexpr int StepWidth = 28;
 
 void printStep(const Step& step, const SizeRun& small, const SizeRun& large) {
     for (const SizeRun* run : {&small, &large}) {
@@ -108,7 +108,9 @@ int main(int argc, char** argv) {
         std::printf("%s+---------+------------+------------+---------------------+----------------\n",
                     std::string(StepWidth, '-').c_str());
         printSection("engine alone", {{"rename walk", &SizeRun::walk, 1.10}, {"scan", &SizeRun::scan, 0},
-                                      {"import", &SizeRun::import, 0}, {"numbering", &SizeRun::numbering, 0}},
+                                      {"import", &SizeRun::import, 0}, {"numbering", &SizeRun::numbering, 0},
+                                      {"forecast (vs numbering+ls)", &SizeRun::forecast, 2.00},
+                                      {"undo (vs the walk)", &SizeRun::undo, 1.10}},
                      small, large);
         printSection("through the Qt binding, windows shown (offscreen)",
                      {{"rename walk", &SizeRun::windowWalk, 1.30},

@@ -3,6 +3,8 @@
 
 #include "job/rename_forecast.h"
 
+#include <deque>
+#include <string_view>
 #include <unordered_map>
 
 #include "job/number_text.h"
@@ -27,45 +29,62 @@ bool isValidUtf8(std::string_view text) {
 }
 
 // The entries of the folder as the walk would meet them, found by name as the volume finds
-// them: with ASCII letters folded where lookups ignore case.
+// them: with ASCII letters folded where lookups ignore case. Names are looked up as views into
+// the listing and into the new names that rows give, so that each name is copied at most once.
 class PlayedFolder {
 public:
     struct Holder {
-        Text name;
-        std::size_t placedByRow = NoRow;
+        std::size_t listed = NoRow;       // the listing's entry that holds the name
+        std::size_t placedByRow = NoRow;  // or the row whose rename gave it
     };
 
-    PlayedFolder(const platform::FolderListing& listing) : ignoresCase_(listing.ignoresCase) {
+    explicit PlayedFolder(const platform::FolderListing& listing)
+        : listing_(listing), ignoresCase_(listing.ignoresCase) {
         entries_.reserve(listing.names.size());
-        for (const Text& name : listing.names) entries_.emplace(key(name), Holder{name});
+        for (std::size_t i = 0; i < listing.names.size(); ++i) entries_.emplace(key(listing.names[i]), Holder{i});
     }
 
-    const Holder* find(const Text& name) const {
-        const auto found = entries_.find(key(name));
+    const Holder* find(const Text& name) {
+        const auto found = entries_.find(lookupKey(name));
         return found == entries_.end() ? nullptr : &found->second;
     }
     void move(const Text& from, const Text& to, std::size_t row) {
-        entries_.erase(key(from));
-        entries_.insert_or_assign(key(to), Holder{to, row});
+        entries_.erase(lookupKey(from));
+        entries_.insert_or_assign(key(placed_.emplace_back(to)), Holder{NoRow, row});
     }
-    bool sameName(const Text& left, const Text& right) const { return key(left) == key(right); }
+    bool sameName(const Text& left, const Text& right) const {
+        return ignoresCase_ ? fold(left) == fold(right) : left == right;
+    }
+    const Text& listedName(const Holder& holder) const { return listing_.names[holder.listed]; }
 
 private:
-    Text key(const Text& name) const {
-        if (!ignoresCase_) return name;
+    Text fold(const Text& name) const {
         Text folded = name;
         for (char& c : folded) {
             if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
         }
         return folded;
     }
+    // A key that lives as long as the map: the name itself, or its folded spelling kept here.
+    std::string_view key(const Text& name) {
+        return ignoresCase_ ? std::string_view(folded_.emplace_back(fold(name))) : std::string_view(name);
+    }
+    std::string_view lookupKey(const Text& name) {
+        if (!ignoresCase_) return name;
+        lookup_ = fold(name);
+        return lookup_;
+    }
 
+    const platform::FolderListing& listing_;
     bool ignoresCase_;
-    std::unordered_map<Text, Holder> entries_;
+    std::deque<Text> placed_;
+    std::deque<Text> folded_;
+    Text lookup_;
+    std::unordered_map<std::string_view, Holder> entries_;
 };
 
-Text takenReason(const PlayedFolder::Holder& holder) {
-    if (holder.placedByRow == NoRow) return "新文件名已被 " + holder.name + " 占用";
+Text takenReason(const PlayedFolder& folder, const PlayedFolder::Holder& holder) {
+    if (holder.placedByRow == NoRow) return "新文件名已被 " + folder.listedName(holder) + " 占用";
     return "与第 " + intToText(static_cast<std::int64_t>(holder.placedByRow + 1)) + " 行的新文件名相同";
 }
 
@@ -99,7 +118,7 @@ std::vector<RowWarning> forecastFailures(const RenameJob& job, const platform::F
         }
         const PlayedFolder::Holder* target = folder.find(newName);
         if (target && !folder.sameName(newName, oldName)) {
-            warn(takenReason(*target));
+            warn(takenReason(folder, *target));
             continue;
         }
         folder.move(oldName, newName, row);
@@ -110,7 +129,7 @@ std::vector<RowWarning> forecastFailures(const RenameJob& job, const platform::F
 std::optional<std::size_t> markForecastFailures(RenameJob& job, platform::FileSystem& fileSystem) {
     if (walkRunning(job)) return std::nullopt;
     std::vector<RowWarning> warnings;
-    if (!job.SelectedNames.empty()) warnings = forecastFailures(job, fileSystem.listFolder(job.JobDirectory));
+    if (!job.SelectedNames.empty()) warnings = forecastFailures(job, fileSystem.listFolder(job.JobDirectory, platform::ListingDetail::EntriesAndNameRules));
     job.RenameTable.clearWarnings();
     for (RowWarning& warning : warnings) job.RenameTable.setWarning(warning.row, std::move(warning.reason));
     if (warnings.empty()) return std::nullopt;

@@ -32,10 +32,13 @@ struct FolderListing {
     // The entries' ids, beside their names, where the volume keeps an entry's id for as long
     // as the entry exists; empty where it numbers entries anew from time to time (FUSE).
     std::vector<EntryId> ids;
+    // How the volume treats names, where asked for.
     bool ignoresCase = false;         // "IMG.JPG" finds "img.jpg" (ASCII letters)
     bool refusesInvalidUtf8 = false;  // names that are not UTF-8 are refused
     std::size_t longestName = 255;    // in bytes
 };
+
+enum class ListingDetail { Entries, EntriesAndNameRules };
 
 class FileSystem {
 public:
@@ -49,9 +52,9 @@ public:
     // entry name, or the empty text when nothing matches or the directory cannot be read.
     virtual Text findFirst(const Text& pattern, FindState& state) = 0;
 
-    // One listing of the directory (which ends with the separator), and a few lookups that
-    // tell how the volume treats names; nothing is written.
-    virtual FolderListing listFolder(const Text& directory) = 0;
+    // One listing of the directory (which ends with the separator), and where asked for, a few
+    // lookups that tell how the volume treats names; nothing is written.
+    virtual FolderListing listFolder(const Text& directory, ListingDetail detail) = 0;
 
     // The id of the entry at path, as a listing gives it; nothing where the entry is missing.
     virtual std::optional<EntryId> entryId(const Text& path) = 0;

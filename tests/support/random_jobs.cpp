@@ -94,7 +94,9 @@ public:
         return renamed;
     }
     Text findFirst(const Text& pattern, platform::FindState& state) override { return real_.findFirst(pattern, state); }
-    platform::FolderListing listFolder(const Text& directory) override { return real_.listFolder(directory); }
+    platform::FolderListing listFolder(const Text& directory, platform::ListingDetail detail) override {
+        return real_.listFolder(directory, detail);
+    }
     std::optional<platform::EntryId> entryId(const Text& path) override { return real_.entryId(path); }
 
 private:
@@ -125,7 +127,7 @@ public:
         const std::size_t count = job_.SelectedNames.size();
         const TextList newNames = job_.NewNames;
         const std::map<std::string, std::string> before = files();
-        const platform::FolderListing listing = fileSystem_.listFolder(job_.JobDirectory);
+        const platform::FolderListing listing = fileSystem_.listFolder(job_.JobDirectory, platform::ListingDetail::EntriesAndNameRules);
         const std::vector<job::RowWarning> forecast = job::forecastFailures(job_, listing);
         job::renameAll(job_, fileSystem_, count, [&] { maybeDisturb(); });
 

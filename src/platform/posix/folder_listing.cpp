@@ -6,10 +6,9 @@
 #include <sys/statfs.h>
 #include <sys/statvfs.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
-#include <string_view>
-#include <unordered_set>
 
 #include "platform/posix/posix_file_system.h"
 
@@ -35,12 +34,16 @@ bool sameEntry(const struct stat& left, const struct stat& right) {
 // has a letter and no entry of that other spelling beside it, or else of the folder itself
 // inside its parent, where that is the same volume.
 bool ignoresCase(const Text& directory, const TextList& names) {
-    const std::unordered_set<std::string_view> listed(names.begin(), names.end());
+    int asked = 0;
     for (const Text& name : names) {
         const Text flipped = withCaseFlipped(name);
-        if (flipped == name || listed.contains(flipped)) continue;
+        if (flipped == name) continue;
         struct stat found {};
-        return ::lstat((directory + flipped).c_str(), &found) == 0;
+        if (::lstat((directory + flipped).c_str(), &found) != 0) return false;
+        // Found: the same entry, or another one of that spelling (looked for only now, as
+        // that is rare).
+        if (std::find(names.begin(), names.end(), flipped) == names.end()) return true;
+        if (++asked == 8) return false;
     }
     const Text folder = directory.substr(0, directory.size() - 1);
     const std::size_t slash = folder.rfind(PathSeparator);
@@ -63,7 +66,7 @@ bool refusesInvalidUtf8(const Text& directory) {
 
 }  // namespace
 
-FolderListing PosixFileSystem::listFolder(const Text& directory) {
+FolderListing PosixFileSystem::listFolder(const Text& directory, ListingDetail detail) {
     FolderListing listing;
     DIR* folder = ::opendir(directory.c_str());
     if (!folder) return listing;
@@ -77,6 +80,7 @@ FolderListing PosixFileSystem::listFolder(const Text& directory) {
     }
     ::closedir(folder);
     listing.readable = true;
+    if (detail == ListingDetail::Entries) return listing;
     listing.ignoresCase = ignoresCase(directory, listing.names);
     listing.refusesInvalidUtf8 = refusesInvalidUtf8(directory);
     struct statvfs names {};

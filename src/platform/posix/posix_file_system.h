@@ -11,7 +11,7 @@ class PosixFileSystem final : public FileSystem {
 public:
     bool rename(const Text& oldPath, const Text& newPath) override;
     Text findFirst(const Text& pattern, FindState& state) override;
-    FolderListing listFolder(const Text& directory) override;
+    FolderListing listFolder(const Text& directory, ListingDetail detail) override;
     std::optional<EntryId> entryId(const Text& path) override;
 
 private:
