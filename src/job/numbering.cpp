@@ -37,8 +37,8 @@ void applyNumbering(RenameJob& job) {
         name = prefix;
         name += zeroRun;
         name += intToText(running);
-        job.RenameTable.setCell(row - 1, ColNewName, name);
     }
+    job.RenameTable.newNamesChanged();
 }
 
 }  // namespace job

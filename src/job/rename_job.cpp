@@ -3,6 +3,8 @@
 
 #include "job/rename_job.h"
 
+#include <utility>
+
 namespace job {
 
 void initJob(RenameJob& job) {
@@ -23,7 +25,7 @@ void releaseJob(RenameJob& job) {
 
 void clearSelectedNames(RenameJob& job) {
     if (walkRunning(job)) return;
-    TextList().swap(job.SelectedNames);
+    job.RenameTable.keepShowing(std::exchange(job.SelectedNames, {}));
 }
 
 void resetNumberingRule(RenameJob& job) {

@@ -5,16 +5,85 @@
 
 #include <utility>
 
+#include "job/number_text.h"
+#include "job/status_texts.h"
+
 namespace job {
 namespace {
+
 const Text noText;
+
+}  // namespace
+
+std::string_view RenameTable::textOf(Result result) {
+    switch (result) {
+        case Result::Succeeded: return RenameSucceeded;
+        case Result::Failed: return RenameFailed;
+        case Result::UndoFailed: return UndoFailed;
+        default: return {};
+    }
 }
 
-const Text& RenameTable::cell(std::size_t row, std::size_t column) const {
-    if (column >= ColumnCount) return noText;
-    if (row < rows_.size()) return rows_[row][column];
-    if (rows_.empty() && row < deletedRows_.size()) return deletedRows_[row][column];
-    return noText;
+namespace {
+
+// The old name splits at its last dot: the base name before it, the extension from it on.
+std::size_t extensionStart(std::string_view name) {
+    const std::size_t dot = name.rfind('.');
+    return dot == std::string_view::npos ? name.size() : dot;
+}
+
+}  // namespace
+
+Text RenameTable::computed(std::size_t row, std::size_t column) const {
+    if (row >= importedRows_) return {};
+    const auto entry = [row](const TextList* list) -> std::string_view {
+        return list && row < list->size() ? std::string_view((*list)[row]) : std::string_view();
+    };
+    switch (column) {
+        case ColIndex: return intToText(static_cast<std::int64_t>(row + 1));
+        case ColOldName: {
+            const std::string_view name = entry(chosenNames_);
+            return Text(name.substr(0, extensionStart(name)));
+        }
+        case ColNewName: return Text(entry(newNames_));
+        case ColExtension: {
+            const std::string_view name = entry(chosenNames_);
+            return Text(name.substr(extensionStart(name)));
+        }
+        case ColDirectory: return directory_ ? *directory_ : Text();
+        default: return {};
+    }
+}
+
+Text RenameTable::cell(std::size_t row, std::size_t column) const {
+    if (column >= ColumnCount || !readable(row)) return {};
+    if (!written_.empty()) {
+        const auto found = written_.find(key(row, column));
+        if (found != written_.end()) return found->second;
+    }
+    if (column == ColResult) return row < results_.size() ? Text(textOf(results_[row])) : Text();
+    return computed(row, column);
+}
+
+void RenameTable::showImport(const Text& directory, const TextList& chosenNames, const TextList& newNames) {
+    deleteAllRows();
+    forgetDeletedRows();
+    directory_ = &directory;
+    chosenNames_ = &chosenNames;
+    newNames_ = &newNames;
+    rows_ = importedRows_ = chosenNames.size();
+    results_.assign(rows_, Result::None);
+    if (observer_ && rows_ > 0) observer_->rowAppended(rows_ - 1);
+}
+
+void RenameTable::keepShowing(TextList chosenNames) {
+    keptChosenNames_ = std::move(chosenNames);
+    chosenNames_ = &keptChosenNames_;
+}
+
+void RenameTable::newNamesChanged() {
+    if (!observer_) return;
+    for (std::size_t row = 0; row < rows_; ++row) observer_->cellChanged(row, ColNewName);
 }
 
 const Text& RenameTable::warning(std::size_t row) const {
@@ -23,7 +92,7 @@ const Text& RenameTable::warning(std::size_t row) const {
 }
 
 void RenameTable::setWarning(std::size_t row, Text reason) {
-    if (row >= rows_.size()) return;
+    if (row >= rows_) return;
     warnings_.insert_or_assign(row, std::move(reason));
     if (observer_) observer_->cellChanged(row, ColNewName);
 }
@@ -37,24 +106,44 @@ void RenameTable::clearWarnings() {
 void RenameTable::deleteAllRows() {
     warnings_.clear();
     // Deleting an empty table keeps the rows an earlier delete kept.
-    if (!rows_.empty()) deletedRows_ = std::exchange(rows_, {});
+    if (rows_ > 0) deletedRows_ = std::exchange(rows_, 0);
     if (observer_) observer_->rowsDeleted();
 }
 
+void RenameTable::forgetDeletedRows() {
+    deletedRows_ = importedRows_ = 0;
+    directory_ = nullptr;
+    chosenNames_ = newNames_ = nullptr;
+    TextList().swap(keptChosenNames_);
+    std::vector<Result>().swap(results_);
+    std::unordered_map<std::uint64_t, Text>().swap(written_);
+}
+
 void RenameTable::reserveRows(std::size_t rows) {
-    std::vector<Row>().swap(deletedRows_);
-    rows_.reserve(rows);
+    if (rows_ == 0) forgetDeletedRows();
+    results_.reserve(rows);
 }
 
 void RenameTable::appendRow() {
-    if (rows_.empty()) std::vector<Row>().swap(deletedRows_);
-    rows_.emplace_back();
-    if (observer_) observer_->rowAppended(rows_.size() - 1);
+    if (rows_ == 0) forgetDeletedRows();
+    results_.push_back(Result::None);
+    ++rows_;
+    if (observer_) observer_->rowAppended(rows_ - 1);
 }
 
 void RenameTable::setCell(std::size_t row, std::size_t column, Text text) {
-    if (row >= rows_.size() || column >= ColumnCount) return;
-    rows_[row][column] = std::move(text);
+    if (row >= rows_ || column >= ColumnCount) return;
+    written_.erase(key(row, column));
+    if (column == ColResult) {
+        const Result known[] = {Result::None, Result::Succeeded, Result::Failed, Result::UndoFailed};
+        results_[row] = Result::Written;
+        for (Result result : known) {
+            if (text == textOf(result)) results_[row] = result;
+        }
+        if (results_[row] == Result::Written) written_.emplace(key(row, column), std::move(text));
+    } else if (text != computed(row, column)) {
+        written_.emplace(key(row, column), std::move(text));
+    }
     if (observer_) observer_->cellChanged(row, column);
 }
 

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
@@ -14,6 +15,7 @@
 namespace job {
 
 using platform::Text;
+using platform::TextList;
 
 enum Column : std::size_t {
     ColIndex,
@@ -39,23 +41,40 @@ inline constexpr std::array<ColumnHeader, ColumnCount> RenameTableHeaders{{
     {"处理结果", 80},
 }};
 
-// The rows the main window's report list shows. A write to a cell that does not exist
-// does nothing. A read of one gives the empty text, except while the table is empty after
-// deleteAllRows: then a cell of a deleted row reads as it was, until rows are reserved or
-// appended again, so that a rename after Clear still finds each file's extension.
+// The rows the main window's report list shows. The rows of an import are computed from the
+// job's lists rather than copied: the running number from the row, the old name and the
+// extension from the chosen name, the new name from the new names, the directory from the
+// job's; only each row's result, and any other text written into a cell, is kept here.
+//
+// A write to a cell that does not exist does nothing. A read of one gives the empty text,
+// except while the table is empty after deleteAllRows: then a cell of a deleted row reads as
+// it was, until rows are shown, reserved or appended again, so that a rename after Clear
+// still finds each file's extension.
 class RenameTable final : public platform::TableSource {
 public:
-    std::size_t rowCount() const override { return rows_.size(); }
+    RenameTable() = default;
+    // The rows point into the job's lists: the table stays with its job.
+    RenameTable(const RenameTable&) = delete;
+    RenameTable& operator=(const RenameTable&) = delete;
+
+    std::size_t rowCount() const override { return rows_; }
     std::size_t columnCount() const override { return ColumnCount; }
-    const Text& cell(std::size_t row, std::size_t column) const override;
+    Text cell(std::size_t row, std::size_t column) const override;
     void setObserver(platform::TableObserver* observer) override { observer_ = observer; }
     const Text& warning(std::size_t row) const override;
     std::size_t warningColumn() const override { return ColNewName; }
 
+    // Replaces the rows with one per chosen name, computed from these lists, which live as
+    // long as the table.
+    void showImport(const Text& directory, const TextList& chosenNames, const TextList& newNames);
+    // The chosen names leave the job (the file selection's Cancel): the rows keep showing them.
+    void keepShowing(TextList chosenNames);
+    // The new names changed: their cells show the change.
+    void newNamesChanged();
+
     void deleteAllRows();
     void appendRow();
-    // Room for rows about to be appended, so that a large import grows the table once. The
-    // rows a delete kept go first: the new rows replace them.
+    // Room for rows about to be appended. The rows a delete kept go first.
     void reserveRows(std::size_t rows);
     void setCell(std::size_t row, std::size_t column, Text text);
     // A row's warning goes with the row: deleting the rows deletes their warnings.
@@ -63,9 +82,23 @@ public:
     void clearWarnings();
 
 private:
-    using Row = std::array<Text, ColumnCount>;
-    std::vector<Row> rows_;
-    std::vector<Row> deletedRows_;
+    enum class Result : std::uint8_t { None, Succeeded, Failed, UndoFailed, Written };
+
+    static std::string_view textOf(Result result);
+    bool readable(std::size_t row) const { return row < rows_ || (rows_ == 0 && row < deletedRows_); }
+    Text computed(std::size_t row, std::size_t column) const;
+    void forgetDeletedRows();
+    static std::uint64_t key(std::size_t row, std::size_t column) { return row * ColumnCount + column; }
+
+    std::size_t rows_ = 0;
+    std::size_t deletedRows_ = 0;
+    std::size_t importedRows_ = 0;  // the first rows, computed from the lists below
+    const Text* directory_ = nullptr;
+    const TextList* chosenNames_ = nullptr;
+    const TextList* newNames_ = nullptr;
+    TextList keptChosenNames_;
+    std::vector<Result> results_;
+    std::unordered_map<std::uint64_t, Text> written_;  // texts that differ from what a cell computes
     std::unordered_map<std::size_t, Text> warnings_;
     platform::TableObserver* observer_ = nullptr;
 };

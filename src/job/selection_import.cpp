@@ -22,26 +22,16 @@ void importSelection(RenameJob& job, const Text& directoryPath, TextList names) 
     forgetLastWalk(job);
     job.JobDirectory = directoryPath + platform::PathSeparator;
     job.SelectedNames = std::move(names);
-    fillRenameTable(job, job.SelectedNames);
+    fillRenameTable(job);
     Text status(ChosenCountPrefix);
     status += intToText(static_cast<std::int64_t>(job.SelectedNames.size()));
     status += ChosenCountSuffix;
     job.StatusLine.set(std::move(status));
 }
 
-void fillRenameTable(RenameJob& job, const TextList& names) {
-    const std::size_t count = names.size();
-    job.NewNames.assign(count, Text());
-    job.RenameTable.deleteAllRows();
-    job.RenameTable.reserveRows(count);
-    for (std::size_t row = 0; row < count; ++row) {
-        SplitName split = splitExtension(names[row]);
-        job.RenameTable.appendRow();
-        job.RenameTable.setCell(row, ColIndex, intToText(static_cast<std::int64_t>(row + 1)));
-        job.RenameTable.setCell(row, ColOldName, std::move(split.baseName));
-        job.RenameTable.setCell(row, ColDirectory, job.JobDirectory);
-        job.RenameTable.setCell(row, ColExtension, std::move(split.extension));
-    }
+void fillRenameTable(RenameJob& job) {
+    job.NewNames.assign(job.SelectedNames.size(), Text());
+    job.RenameTable.showImport(job.JobDirectory, job.SelectedNames, job.NewNames);
 }
 
 }  // namespace job

@@ -21,6 +21,7 @@ SplitName splitExtension(std::string_view name);
 // while a walk runs.
 void importSelection(RenameJob& job, const Text& directoryPath, TextList names);
 
-void fillRenameTable(RenameJob& job, const TextList& names);
+// One row per chosen name, computed from the job's lists; every new name empty.
+void fillRenameTable(RenameJob& job);
 
 }  // namespace job

@@ -25,7 +25,7 @@ public:
     virtual ~TableSource() = default;
     virtual std::size_t rowCount() const = 0;
     virtual std::size_t columnCount() const = 0;
-    virtual const Text& cell(std::size_t row, std::size_t column) const = 0;
+    virtual Text cell(std::size_t row, std::size_t column) const = 0;
     // Why the row's next step would fail, or the empty text; shown beside the row's cell
     // in warningColumn, without changing its text.
     virtual const Text& warning(std::size_t row) const = 0;

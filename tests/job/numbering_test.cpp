@@ -12,12 +12,10 @@
 namespace job {
 namespace {
 
-RenameJob jobWithRows(std::size_t rows) {
-    RenameJob job;
+void importRows(RenameJob& job, std::size_t rows) {
     TextList names;
     for (std::size_t i = 0; i < rows; ++i) names.push_back("f" + std::to_string(i) + ".jpg");
     importSelection(job, "/d", std::move(names));
-    return job;
 }
 
 struct NumberingCase {
@@ -78,7 +76,8 @@ TEST(ApplyNumbering, FollowsTheRuleRowByRow) {
          {{1, "W0000000002147483647"}, {2, "W000000000-2147483648"}}},
     };
     for (const NumberingCase& c : cases) {
-        RenameJob job = jobWithRows(c.rows);
+        RenameJob job;
+        importRows(job, c.rows);
         job.NumberingRule = c.rule;
         applyNumbering(job);
         for (const auto& [row, name] : c.expected) {
@@ -89,7 +88,8 @@ TEST(ApplyNumbering, FollowsTheRuleRowByRow) {
 }
 
 TEST(ApplyNumbering, ASecondRunReplacesEveryName) {
-    RenameJob job = jobWithRows(3);
+    RenameJob job;
+    importRows(job, 3);
     job.NumberingRule = {"A", "001", "1"};
     applyNumbering(job);
     job.NumberingRule = {"Z", "7", "3"};
@@ -99,7 +99,8 @@ TEST(ApplyNumbering, ASecondRunReplacesEveryName) {
 }
 
 TEST(ApplyNumbering, NamesOnlyTheRowsTheTableHolds) {
-    RenameJob job = jobWithRows(3);
+    RenameJob job;
+    importRows(job, 3);
     job.RenameTable.deleteAllRows();
     job.NumberingRule = {"A", "001", "1"};
     applyNumbering(job);
