@@ -11,6 +11,7 @@
 #include <QApplication>
 #include <cstdio>
 #include <exception>
+#include <filesystem>
 #include <initializer_list>
 #include <string>
 #include <vector>
@@ -18,6 +19,7 @@
 #include "bare_loops.h"
 #include "bench_support.h"
 #include "engine_steps.h"
+#include "memory_steps.h"
 #include "platform/qt/qt_runtime.h"
 #include "volume_steps.h"
 #include "window_steps.h"
@@ -93,7 +95,41 @@ void printSection(const char* title, std::initializer_list<Step> steps, const Si
 
 }  // namespace
 
+void printMemory(const std::vector<bench::MemoryRun>& runs) {
+    std::printf("\nthe whole program's peak memory through one job (its own process), MiB after each step\n");
+    std::printf("%-*s", StepWidth, "step");
+    for (const bench::MemoryRun& run : runs) std::printf("| %9zu files ", run.files);
+    std::printf("\n");
+    for (std::size_t step = 0; step < runs.front().peakAfter.size(); ++step) {
+        std::printf("%-*s", StepWidth, runs.front().peakAfter[step].first.c_str());
+        for (const bench::MemoryRun& run : runs) {
+            const long peak = run.peakAfter[step].second;
+            const long before = step == 0 ? 0 : run.peakAfter[step - 1].second;
+            std::printf("| %7.1f (+%5.1f) ", peak / 1024.0, (peak - before) / 1024.0);
+        }
+        std::printf("\n");
+    }
+    for (const bench::MemoryRun& run : runs) {
+        const double target = run.files >= 1'000'000 ? 128 : 60;
+        const double peak = run.peakAfter.back().second / 1024.0;
+        std::printf("peak at %zu files: %.1f MiB %s %.0f MiB, %.0f bytes per file\n", run.files, peak,
+                    peak > target ? "ABOVE" : "<=", target, peak * 1024 * 1024 / static_cast<double>(run.files));
+    }
+}
+
 int main(int argc, char** argv) {
+    if (argc == 3 && std::string(argv[1]) == "--memory-job") {
+        return bench::runMemoryJob(argc, argv, std::stoul(argv[2]));
+    }
+    // The memory of whole jobs, each in a process of its own: the same program, started anew.
+    const std::string program = std::filesystem::read_symlink("/proc/self/exe").string();
+    const auto measureMemory = [&] {
+        printMemory({bench::measureMemory(program, 100'000), bench::measureMemory(program, 1'000'000)});
+    };
+    if (argc == 2 && std::string(argv[1]) == "--memory") {
+        measureMemory();
+        return 0;
+    }
     // The windows are built and painted off screen, with no display needed.
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
@@ -129,6 +165,7 @@ int main(int argc, char** argv) {
                     peakBytes / (1024.0 * 1024.0), peakBytes / static_cast<double>(large.files), large.files);
         std::printf("best of %d rename rounds and %d rounds of the other steps; ms shown only to read the ratios\n",
                     bench::RenameRounds, bench::QuickRounds);
+        measureMemory();
     } catch (const std::exception& error) {
         std::fprintf(stderr, "quorvel_bench: %s\n", error.what());
         return 1;

@@ -1,0 +1,127 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Quorvel developers
+
+#include "memory_steps.h"
+
+#include <malloc.h>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QCoreApplication>
+#include <cstdio>
+#include <fstream>
+#include <stdexcept>
+#include <string_view>
+
+#include "bare_loops.h"
+#include "bench_support.h"
+#include "job/status_texts.h"
+#include "platform/qt/qt_runtime.h"
+#include "ui/auto_number_dialog.h"
+#include "ui/file_select_window.h"
+#include "ui/main_window.h"
+
+namespace bench {
+namespace {
+
+using platform::qt::QtRuntime;
+using platform::qt::QtWindow;
+
+long statusValue(std::string_view field) {
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);) {
+        if (line.starts_with(field)) return std::stol(line.substr(field.size()));
+    }
+    return -1;
+}
+
+// Peak memory counts from here on: what building the fixture took does not count, nor the heap
+// it left free.
+void resetPeak() {
+    ::malloc_trim(0);
+    std::ofstream("/proc/self/clear_refs") << "5";
+}
+
+QtWindow& openWindow(QtRuntime& runtime, const platform::WindowDesign& design) {
+    for (QtWindow* open : runtime.openWindows()) {
+        if (&open->design() == &design) return *open;
+    }
+    throw std::runtime_error("a window the benchmark drives is not open");
+}
+
+void click(const QtWindow& window, std::string_view button) {
+    auto* found = qobject_cast<QAbstractButton*>(window.control(button));
+    require(found != nullptr, "a button the benchmark drives is missing");
+    found->click();
+}
+
+void settle() {
+    for (int pass = 0; pass < 3; ++pass) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
+void report(const char* step) {
+    settle();
+    std::printf("%s %ld\n", step, statusValue("VmHWM:"));
+    std::fflush(stdout);
+}
+
+}  // namespace
+
+int runMemoryJob(int argc, char** argv, std::size_t files) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication application(argc, argv);
+    TempFolder folder;
+    createFiles(pathsIn(folder.path(), withExtension(numberedNames("B", files))));
+    require(files > 0, "a job needs files");
+    QtRuntime runtime(application);
+    job::RenameJob job;
+    job::initJob(job);
+    ui::Ui ui{job, runtime};
+    resetPeak();
+
+    ui::main_window::show(ui);
+    QtWindow& main = openWindow(runtime, ui::main_window::design());
+    report("start");
+
+    ui::file_select_window::show(ui);
+    QtWindow& chooser = openWindow(runtime, ui::file_select_window::design());
+    chooser.directoryBox(ui::file_select_window::DirectoryBox).setPath(folder.path());
+    platform::ComboBox& patterns = chooser.comboBox(ui::file_select_window::PatternBox);
+    for (std::size_t index = 0; index < patterns.itemCount(); ++index) {
+        if (patterns.itemText(static_cast<int>(index)) == "*.*") patterns.select(static_cast<int>(index));
+    }
+    settle();
+    require(chooser.listBox(ui::file_select_window::FileList).itemCount() == files, "the file list misses files");
+    report("refill");
+    click(chooser, ui::file_select_window::SelectAllButton);
+    report("select-all");
+    click(chooser, ui::file_select_window::OkButton);
+    require(job.SelectedNames.size() == files, "the import missed files");
+    report("import");
+
+    click(main, ui::main_window::AutoNumberButton);
+    click(openWindow(runtime, ui::auto_number_dialog::design()), ui::auto_number_dialog::OkButton);
+    report("numbering");
+    click(main, ui::main_window::RenameButton);
+    require(job.RenameTable.cell(files - 1, job::ColResult) == job::RenameSucceeded, "the walk failed a rename");
+    report("rename-walk");
+    return 0;
+}
+
+MemoryRun measureMemory(const std::string& program, std::size_t files) {
+    MemoryRun run;
+    run.files = files;
+    const std::string command = program + " --memory-job " + std::to_string(files);
+    FILE* job = ::popen(command.c_str(), "r");
+    require(job != nullptr, "cannot start the memory job");
+    char step[64];
+    long peak = 0;
+    while (std::fscanf(job, "%63s %ld", step, &peak) == 2) run.peakAfter.emplace_back(step, peak);
+    require(::pclose(job) == 0, "the memory job failed");
+    return run;
+}
+
+}  // namespace bench
