@@ -5,26 +5,30 @@
 
 #include <vector>
 
+#include "platform/posix/mount_table.h"
 #include "platform/text.h"
 
 namespace platform::qt {
 
-struct Volume {
-    Text rootPath;
-    Text name;
-};
+// The roots of the mounted volumes a user would recognise, in the table's order: the root
+// first, then removable media and the home folder's volume; never pseudo file systems. Read
+// from the table alone: no volume is asked anything.
+std::vector<Text> recognisableVolumes(const std::vector<posix::Mount>& mounts, const Text& home);
 
-// The mounted volumes a user would recognise: the root, the home folder's volume and
-// removable media; never pseudo file systems. The root comes first.
-std::vector<Volume> recognisableVolumes();
+// The mount point of the volume that holds the path, by the table alone: the longest mount
+// point at or above it.
+Text mountPointHolding(const std::vector<posix::Mount>& mounts, const Text& path);
 
-// The root path of the mounted volume that holds the path.
-Text volumeRootOf(const Text& path);
+bool isMountPoint(const std::vector<posix::Mount>& mounts, const Text& path);
 
+// The home folder's path as the environment gives it, bytes unchanged.
+Text homeDirectory();
+
+// Asks the volume, so it may wait as long as the volume does.
 bool isDirectory(const Text& path);
 
-// The directory the program was started from, where it can be shown; else the home
-// folder, else the root. Always an existing directory.
+// The directory the program was started from, where it can be shown; else the home folder,
+// else the root. Asks the volumes, so it may wait as long as they do.
 Text startDirectory();
 
 }  // namespace platform::qt

@@ -1,0 +1,149 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Quorvel developers
+
+#include "platform/qt/volume_box.h"
+
+#include <fcntl.h>
+#include <sys/statfs.h>
+#include <unistd.h>
+
+#include <QApplication>
+#include <QStandardItemModel>
+#include <QTimer>
+#include <algorithm>
+
+#include "platform/posix/mount_table.h"
+#include "platform/qt/text_conversion.h"
+#include "platform/qt/volumes.h"
+
+namespace platform::qt {
+namespace {
+
+constexpr int AnsweredRole = Qt::UserRole + 1;
+
+QString shownRoot(const Text& root, bool answered) {
+    return answered ? toDisplay(root) : toDisplay(root) + QString::fromUtf8("（无响应）");
+}
+
+}  // namespace
+
+VolumeBox::VolumeBox(QWidget* parent, EventSink raise) : QComboBox(parent), raise_(std::move(raise)) {
+    offerVolumes();
+    // The kernel flags the mount table for poll() with POLLPRI whenever a volume comes or goes.
+    mountTable_ = ::open("/proc/self/mountinfo", O_RDONLY | O_CLOEXEC);
+    if (mountTable_ >= 0) {
+        mountChanges_ = new QSocketNotifier(mountTable_, QSocketNotifier::Exception, this);
+        connect(mountChanges_, &QSocketNotifier::activated, this, [this] { offerVolumes(); });
+    }
+    connect(this, &QComboBox::currentIndexChanged, this, [this](int index) {
+        if (!quiet_) choose(index);
+    });
+    // Choosing the drive already shown goes to its root again, as choosing any drive does.
+    connect(this, &QComboBox::activated, this, [this](int index) {
+        if (index == indexAtPopup_) choose(index);
+        indexAtPopup_ = -1;
+    });
+}
+
+VolumeBox::~VolumeBox() {
+    delete mountChanges_;
+    if (mountTable_ >= 0) ::close(mountTable_);
+}
+
+Text VolumeBox::drive() const { return fromBytes(currentData().toByteArray()); }
+
+void VolumeBox::showPopup() {
+    indexAtPopup_ = currentIndex();
+    QComboBox::showPopup();
+}
+
+int VolumeBox::indexOf(const Text& root) const { return findData(toBytes(root)); }
+
+void VolumeBox::showVolume(const Text& root) {
+    shown_ = root;
+    quiet_ = true;
+    if (indexOf(root) < 0) {
+        QComboBox::addItem(shownRoot(root, true), toBytes(root));
+        ask(root);
+    }
+    setCurrentIndex(indexOf(root));
+    quiet_ = false;
+}
+
+void VolumeBox::offerVolumes() {
+    std::vector<Text> roots = recognisableVolumes(posix::readMountTable(), homeDirectory());
+    // The volume on show stays, even gone, until another is chosen: the box shows what the tree does.
+    if (!shown_.empty() && std::find(roots.begin(), roots.end(), shown_) == roots.end()) roots.push_back(shown_);
+    quiet_ = true;
+    std::vector<Text> kept;
+    for (int index = count() - 1; index >= 0; --index) {
+        const Text root = fromBytes(itemData(index).toByteArray());
+        if (std::find(roots.begin(), roots.end(), root) == roots.end()) removeItem(index);
+    }
+    for (std::size_t at = 0; at < roots.size(); ++at) {
+        const int index = indexOf(roots[at]);
+        if (index == static_cast<int>(at)) continue;
+        if (index >= 0) {
+            // Moved in the table's order: keep its marking.
+            const QVariant answered = itemData(index, AnsweredRole);
+            const QString text = itemText(index);
+            removeItem(index);
+            insertItem(static_cast<int>(at), text, toBytes(roots[at]));
+            setItemData(static_cast<int>(at), answered, AnsweredRole);
+            continue;
+        }
+        insertItem(static_cast<int>(at), shownRoot(roots[at], true), toBytes(roots[at]));
+        ask(roots[at]);
+    }
+    setCurrentIndex(shown_.empty() ? -1 : indexOf(shown_));
+    quiet_ = false;
+}
+
+void VolumeBox::ask(const Text& root) {
+    const std::optional<bool> answer = calls_.run<bool>(
+        [root] {
+            struct statfs info {};
+            // Any answer, a refusal too, shows that the volume answers.
+            (void)::statfs(root.c_str(), &info);
+            return true;
+        },
+        std::chrono::milliseconds(0), [this, root](bool) { markAnswered(root, true); });
+    if (answer) return;
+    QTimer::singleShot(UnansweredAfter, this, [this, root] {
+        const int index = indexOf(root);
+        if (index >= 0 && !itemData(index, AnsweredRole).isValid()) markAnswered(root, false);
+    });
+}
+
+void VolumeBox::markAnswered(const Text& root, bool answered) {
+    const int index = indexOf(root);
+    if (index < 0) return;
+    if (answered) setItemData(index, true, AnsweredRole);
+    setItemText(index, shownRoot(root, answered));
+    auto* items = qobject_cast<QStandardItemModel*>(model());
+    if (!items) return;
+    if (answered) {
+        items->item(index)->setData(QVariant(), Qt::ForegroundRole);
+    } else {
+        items->item(index)->setForeground(palette().brush(QPalette::Disabled, QPalette::Text));
+    }
+}
+
+void VolumeBox::choose(int index) {
+    if (index < 0) return;
+    const Text root = fromBytes(itemData(index).toByteArray());
+    // A volume may have gone since the list was made: refused, and the box goes back to what
+    // the tree shows.
+    if (!isMountPoint(posix::readMountTable(), root)) {
+        QApplication::beep();
+        const Text back = shown_;
+        shown_.clear();
+        offerVolumes();
+        showVolume(back);
+        return;
+    }
+    shown_ = root;
+    raise_(Event::DriveChanged);
+}
+
+}  // namespace platform::qt
