@@ -1,0 +1,78 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Quorvel developers
+
+#include "platform/posix/mount_table.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+
+namespace platform::posix {
+namespace {
+
+TEST(MountTable, GivesEachMountPointAsItsExactBytes) {
+    struct Case {
+        const char* line;
+        std::string mountPoint;
+        std::string type;
+    };
+    const Case cases[] = {
+        {"22 1 8:1 / / rw,relatime shared:1 - ext4 /dev/sda1 rw", "/", "ext4"},
+        {"40 22 0:35 / /media/My\\040Disk rw - vfat /dev/sdb1 rw", "/media/My Disk", "vfat"},
+        {"41 22 0:36 / /mnt/a\\011b\\012c\\134d rw - ext4 /dev/sdc1 rw", "/mnt/a\tb\nc\\d", "ext4"},
+        // Bytes that are not UTF-8 stand as they are; a lone backslash too.
+        {"42 22 0:37 / /media/caf\xe9 rw - exfat /dev/sdd1 rw", "/media/caf\xe9", "exfat"},
+        {"43 22 0:38 / /media/caf\xef\xbf\xbd rw - exfat /dev/sde1 rw", "/media/caf\xef\xbf\xbd", "exfat"},
+        {"44 22 0:39 / /media/a\\9b rw - ext4 /dev/sdf1 rw", "/media/a\\9b", "ext4"},
+        // Any number of optional fields before the separator.
+        {"45 22 0:40 / /media/nas rw,nosuid shared:7 master:3 propagate_from:2 - fuse.sshfs me@host:/ rw", "/media/nas",
+         "fuse.sshfs"},
+        {"46 22 0:41 / /media/empty rw - tmpfs  rw", "/media/empty", "tmpfs"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        const std::vector<Mount> mounts = parseMountInfo(c.line);
+        ASSERT_EQ(mounts.size(), 1u);
+        EXPECT_EQ(mounts[0].mountPoint, c.mountPoint);
+        EXPECT_EQ(mounts[0].type, c.type);
+    }
+}
+
+TEST(MountTable, KeepsTheTablesOrderAndSkipsLinesItCannotRead) {
+    const std::string table =
+        "22 1 8:1 / / rw - ext4 /dev/sda1 rw\n"
+        "garbage\n"
+        "23 22 0:5 / /media/b rw - ext4 /dev/sdb1 rw\n"
+        "24 22 0:6 / /media/c rw shared:2\n"
+        "25 22 0:7 / /media/a rw - ext4 /dev/sdc1 rw";
+    const std::vector<Mount> mounts = parseMountInfo(table);
+    ASSERT_EQ(mounts.size(), 3u);
+    EXPECT_EQ(mounts[0].mountPoint, "/");
+    EXPECT_EQ(mounts[1].mountPoint, "/media/b");
+    EXPECT_EQ(mounts[2].mountPoint, "/media/a");
+    EXPECT_EQ(mounts[2].source, "/dev/sdc1");
+}
+
+TEST(MountTable, ThisProcessHasARoot) {
+    const std::vector<Mount> mounts = readMountTable();
+    ASSERT_FALSE(mounts.empty());
+    EXPECT_TRUE(std::any_of(mounts.begin(), mounts.end(), [](const Mount& m) { return m.mountPoint == "/"; }));
+}
+
+TEST(MountTable, PathsLieBelowWholeComponentsOnly) {
+    struct Case {
+        const char* path;
+        const char* folder;
+        bool below;
+    };
+    const Case cases[] = {
+        {"/media/usb", "/media", true},  {"/media", "/media", true},    {"/mediaX", "/media", false},
+        {"/media/usb", "/media/", true}, {"/anything", "/", true},      {"relative", "/", false},
+        {"/media", "/media/usb", false}, {"/media/usb:", "/media/usb", false},
+    };
+    for (const Case& c : cases) EXPECT_EQ(isAtOrBelow(c.path, c.folder), c.below) << c.path << " in " << c.folder;
+}
+
+}  // namespace
+}  // namespace platform::posix
