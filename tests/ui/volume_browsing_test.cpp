@@ -165,7 +165,7 @@ protected:
         EXPECT_TRUE(eventually([&] { return listed() == Names{"on-share.txt"}; }));
         EXPECT_TRUE(fileList()->accessibleDescription().isEmpty());
         EXPECT_TRUE(eventually([&] { return !driveText(share).contains(shown("无响应")); }));
-        EXPECT_FALSE(tree()->currentIndex().data().toString().contains(shown("无响应")));
+        EXPECT_TRUE(eventually([&] { return !tree()->currentIndex().data().toString().contains(shown("无响应")); }));
 
         click(files, file_select_window::SelectAllButton);
         click(files, file_select_window::OkButton);
@@ -176,7 +176,8 @@ protected:
         settle();
         openFileSelect();
         const QPersistentModelIndex again(tree()->currentIndex());
-        EXPECT_TRUE(eventually([&] { return childrenOf(again) == QStringList({"nas", "photos"}); }));
+        EXPECT_TRUE(eventually([&] { return childrenOf(again) == QStringList({"nas", "photos"}); }))
+            << childrenOf(again).join(",").toStdString() << " under " << again.data().toString().toStdString();
     }
 };
 

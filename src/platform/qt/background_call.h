@@ -27,8 +27,8 @@ inline constexpr std::chrono::milliseconds UnansweredAfter{1000};
 // it answers, which may be never. Each call gets its own thread, so that such a volume holds up
 // only the calls made to it.
 //
-// A caller waits at most its patience for the answer; one that comes later is handed to its
-// `late` routine on the event-loop thread, while the receiver lives.
+// A caller waits at most its patience for the answer; one that comes later is handed over on the
+// event-loop thread, while the receiver lives.
 class BackgroundCalls {
 public:
     explicit BackgroundCalls(QObject* receiver) : mailbox_(std::make_shared<Mailbox>(receiver)) {}
@@ -42,33 +42,37 @@ public:
     // Calls made and not yet handed back, in every part of the program.
     static int inFlight() { return inFlight_.load(); }
 
+    // Runs `work` on a thread of its own and hands its result to `answer`: at once when it comes
+    // within `patience`, else later on the event-loop thread. Gives whether it came at once.
     template <typename Result>
-    std::optional<Result> run(std::function<Result()> work, std::chrono::milliseconds patience,
-                              std::function<void(Result)> late) {
+    bool run(std::function<Result()> work, std::chrono::milliseconds patience, std::function<void(Result)> answer) {
         auto call = std::make_shared<Call<Result>>();
         ++inFlight_;
-        std::thread([mailbox = mailbox_, call, work = std::move(work), late = std::move(late)]() mutable {
-            Result answer = work();
+        std::thread([mailbox = mailbox_, call, work = std::move(work), answer]() mutable {
+            Result result = work();
             std::lock_guard lock(call->mutex);
-            call->answer = std::move(answer);
+            call->result = std::move(result);
             call->answered.notify_all();
             if (call->abandoned) {
                 std::lock_guard post(mailbox->mutex);
                 // Posted while the receiver lives: Qt drops the event if the receiver goes first.
                 if (mailbox->receiver) {
                     QMetaObject::invokeMethod(
-                        mailbox->receiver, [call, late = std::move(late)] { late(std::move(*call->answer)); },
+                        mailbox->receiver, [call, answer = std::move(answer)] { answer(std::move(*call->result)); },
                         Qt::QueuedConnection);
                 }
             }
             --inFlight_;
         }).detach();
         std::unique_lock lock(call->mutex);
-        if (call->answered.wait_for(lock, patience, [&] { return call->answer.has_value(); })) {
-            return std::move(*call->answer);
+        if (!call->answered.wait_for(lock, patience, [&] { return call->result.has_value(); })) {
+            call->abandoned = true;
+            return false;
         }
-        call->abandoned = true;
-        return std::nullopt;
+        Result result = std::move(*call->result);
+        lock.unlock();
+        answer(std::move(result));
+        return true;
     }
 
 private:
@@ -81,7 +85,7 @@ private:
     struct Call {
         std::mutex mutex;
         std::condition_variable answered;
-        std::optional<Result> answer;
+        std::optional<Result> result;
         bool abandoned = false;
     };
 

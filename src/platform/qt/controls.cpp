@@ -137,17 +137,14 @@ void MultiSelectListBox::clear() {
 
 void MultiSelectListBox::fillFrom(std::function<TextList(FileSystem&)> listing) {
     const unsigned fill = ++fill_;
-    std::optional<TextList> texts = calls_.run<TextList>(
+    const bool atOnce = calls_.run<TextList>(
         [fileSystem = fileSystem_, listing = std::move(listing)] { return listing(*fileSystem); }, Patience,
-        [this, fill](TextList late) {
+        [this, fill](TextList texts) {
             if (fill != fill_) return;
             showFilling(Filling::Done);
-            addItems(late);
+            addItems(texts);
         });
-    if (texts) {
-        addItems(*texts);
-        return;
-    }
+    if (atOnce) return;
     showFilling(Filling::Reading);
     QTimer::singleShot(UnansweredAfter, this, [this, fill] {
         if (fill == fill_ && filling_ == Filling::Reading) showFilling(Filling::Unanswered);

@@ -99,13 +99,10 @@ DirectoryTreeBox::DirectoryTreeBox(QWidget* parent, EventSink raise) : QTreeView
     connect(this, &QTreeView::expanded, this, [this](const QModelIndex& index) { loadChildren(model_.itemFromIndex(index)); });
     connect(this, &QTreeView::doubleClicked, this, [this](const QModelIndex&) { raise_(Event::DoubleClicked); });
     // The start folder's volume may not answer: the tree shows the root until it does.
-    const std::optional<Text> start = calls_.run<Text>([] { return startDirectory(); }, Patience, [this](Text late) {
-        if (move_ == startMove_) setPath(late);
+    const bool atOnce = calls_.run<Text>([] { return startDirectory(); }, Patience, [this](Text start) {
+        if (move_ == startMove_) setPath(start);
     });
-    if (start) {
-        setPath(*start);
-        return;
-    }
+    if (atOnce) return;
     moveTo("/", posix::readMountTable());
     startMove_ = move_;
 }
@@ -117,10 +114,10 @@ void DirectoryTreeBox::showVolumesIn(VolumeBox* drives) {
 
 void DirectoryTreeBox::setPath(const Text& requested) {
     const unsigned move = ++move_;
-    const std::vector<posix::Mount> mounts = posix::readMountTable();
     // A drive's text with ":" appended names that drive's root, whatever a folder of that name holds.
     if (!requested.empty() && requested.back() == ':') {
         const Text drive = withoutTrailingSeparators(requested.substr(0, requested.size() - 1));
+        const std::vector<posix::Mount> mounts = posix::readMountTable();
         if (isMountPoint(mounts, drive)) {
             moveTo(drive, mounts);
             return;
@@ -131,12 +128,10 @@ void DirectoryTreeBox::setPath(const Text& requested) {
         refuse();
         return;
     }
-    const std::optional<bool> answer = calls_.run<bool>([target] { return isDirectory(target); }, Patience,
-                                                        [this, move, target](bool isDirectory) {
-                                                            if (move != move_) return;
-                                                            isDirectory ? moveTo(target, posix::readMountTable()) : refuse();
-                                                        });
-    if (answer) *answer ? moveTo(target, mounts) : refuse();
+    calls_.run<bool>([target] { return isDirectory(target); }, Patience, [this, move, target](bool isDirectory) {
+        if (move != move_) return;
+        isDirectory ? moveTo(target, posix::readMountTable()) : refuse();
+    });
 }
 
 void DirectoryTreeBox::refuse() {
@@ -199,14 +194,11 @@ void DirectoryTreeBox::loadChildren(QStandardItem* item) {
     if (QStandardItem* placeholder = placeholderOf(item)) placeholder->setText(QString::fromUtf8("正在读取…"));
     const Text directory = pathOf(item);
     const QPersistentModelIndex at(item->index());
-    const std::optional<Listing> listing = calls_.run<Listing>(
-        [directory] { return listFolders(directory); }, NoWait, [this, at](Listing late) {
-            if (QStandardItem* read = itemAt(at)) showListing(read, late);
-        });
-    if (listing) {
-        showListing(item, *listing);
-        return;
-    }
+    const bool atOnce = calls_.run<Listing>([directory] { return listFolders(directory); }, NoWait,
+                                            [this, at](Listing listing) {
+                                                if (QStandardItem* read = itemAt(at)) showListing(read, listing);
+                                            });
+    if (atOnce) return;
     QTimer::singleShot(UnansweredAfter, this, [this, at] {
         QStandardItem* waiting = itemAt(at);
         if (!waiting || waiting->data(StateRole).toInt() != Reading) return;

@@ -100,15 +100,18 @@ void VolumeBox::offerVolumes() {
 }
 
 void VolumeBox::ask(const Text& root) {
-    const std::optional<bool> answer = calls_.run<bool>(
+    const bool atOnce = calls_.run<bool>(
         [root] {
             struct statfs info {};
             // Any answer, a refusal too, shows that the volume answers.
             (void)::statfs(root.c_str(), &info);
             return true;
         },
-        std::chrono::milliseconds(0), [this, root](bool) { markAnswered(root, true); });
-    if (answer) return;
+        std::chrono::milliseconds(0), [this, root](bool) {
+            --asking_;
+            markAnswered(root, true);
+        });
+    if (atOnce) return;
     QTimer::singleShot(UnansweredAfter, this, [this, root] {
         const int index = indexOf(root);
         if (index >= 0 && !itemData(index, AnsweredRole).isValid()) markAnswered(root, false);

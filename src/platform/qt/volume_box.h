@@ -40,6 +40,7 @@ private:
     Text shown_;
     int indexAtPopup_ = -1;
     bool quiet_ = false;
+    int asking_ = 0;
     int mountTable_ = -1;
     QSocketNotifier* mountChanges_ = nullptr;
     BackgroundCalls calls_{this};
