@@ -141,9 +141,11 @@ protected:
         ASSERT_GE(driveIndex(share), 0);
         EXPECT_TRUE(eventually([&] { return driveText(share).contains(shown("无响应")); })) << driveText(share).toStdString();
 
-        // The start folder's own folders come in; the link to the hung share does not hold them up.
+        // The start folder's own folders come in; the link to the hung share does not hold them
+        // up, and shows as not answering.
         const QPersistentModelIndex start(tree()->currentIndex());
-        EXPECT_TRUE(eventually([&] { return childrenOf(start) == QStringList{"photos"}; }));
+        EXPECT_TRUE(eventually([&] { return childrenOf(start) == QStringList({shown("nas（无响应）"), "photos"}); }))
+            << childrenOf(start).join(",").toStdString();
 
         // Choosing the hung drive moves box, tree and list there at once; the list says why it is empty.
         ASSERT_TRUE(answers([&] { drives()->setCurrentIndex(driveIndex(share)); }));
@@ -264,9 +266,18 @@ TEST_F(VolumeBrowsing, ADriveGoneMeanwhileIsRefusedAndTheBoxFollowsVolumesAsThey
     EXPECT_LT(driveIndex("/media/usb"), 0);
 
     // A volume that comes is offered without reopening the window.
-    StandInDaemon card(backing.path(), "/media/card");
+    auto card = std::make_unique<StandInDaemon>(backing.path(), "/media/card");
     EXPECT_TRUE(eventually([&] { return driveIndex("/media/card") >= 0; }));
     EXPECT_EQ(driveShown(), startDrive);
+
+    // Unmounted while the window shows it: all of the window goes to the volume that now holds its place.
+    drives()->setCurrentIndex(driveIndex("/media/card"));
+    settle();
+    ASSERT_EQ(directoryShown(), "/media/card");
+    card.reset();
+    EXPECT_TRUE(eventually([&] { return directoryShown() == "/media"; })) << directoryShown();
+    EXPECT_EQ(driveShown(), "/media");
+    EXPECT_LT(driveIndex("/media/card"), 0);
 }
 
 TEST_F(VolumeBrowsing, StartedOnAVolumeTheBoxWouldNotOfferBoxTreeAndListAgree) {

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <memory>
 #include <unordered_set>
 
 #include "platform/posix/name_matching.h"
@@ -22,6 +23,7 @@ namespace {
 
 constexpr int PathRole = Qt::UserRole + 1;
 constexpr int StateRole = Qt::UserRole + 2;
+constexpr int UnansweredLinkRole = Qt::UserRole + 3;
 enum State { Unread = 0, Reading, Read };
 
 constexpr std::chrono::milliseconds NoWait{0};
@@ -109,7 +111,13 @@ DirectoryTreeBox::DirectoryTreeBox(QWidget* parent, EventSink raise) : QTreeView
 
 void DirectoryTreeBox::showVolumesIn(VolumeBox* drives) {
     drives_ = drives;
-    if (drives_ && !root_.empty()) drives_->showVolume(root_);
+    if (!drives_) return;
+    if (!root_.empty()) drives_->showVolume(root_);
+    // A volume unmounted under the tree: box, tree and list go to the volume that now holds its place.
+    drives_->onVolumesChanged([this] {
+        const std::vector<posix::Mount> mounts = posix::readMountTable();
+        if (!root_.empty() && !isMountPoint(mounts, root_)) moveTo(mountPointHolding(mounts, root_), mounts);
+    });
 }
 
 void DirectoryTreeBox::setPath(const Text& requested) {
@@ -218,10 +226,11 @@ void DirectoryTreeBox::showListing(QStandardItem* item, const Listing& listing) 
     addFolders(item, listing.folders);
     if (listing.maybeFolders.empty()) return;
     // Each link may lead to another volume, which may not answer: the folders that answer come
-    // in without them.
+    // in without them, and links still unanswered after a while show as not answering.
     const Text directory = pathOf(item);
     const QPersistentModelIndex at(item->index());
-    calls_.run<TextList>(
+    auto answered = std::make_shared<bool>(false);
+    const bool atOnce = calls_.run<TextList>(
         [directory, maybe = listing.maybeFolders] {
             TextList folders;
             for (const Text& name : maybe) {
@@ -230,9 +239,44 @@ void DirectoryTreeBox::showListing(QStandardItem* item, const Listing& listing) 
             posix::sortNaturally(folders);
             return folders;
         },
-        NoWait, [this, at](TextList folders) {
-            if (QStandardItem* read = itemAt(at)) addFolders(read, folders);
+        NoWait, [this, at, answered](TextList folders) {
+            *answered = true;
+            if (QStandardItem* read = itemAt(at)) showLinkedFolders(read, folders);
         });
+    if (atOnce) return;
+    QTimer::singleShot(UnansweredAfter, this, [this, at, answered, maybe = listing.maybeFolders]() mutable {
+        QStandardItem* read = itemAt(at);
+        if (*answered || !read) return;
+        posix::sortNaturally(maybe);
+        addFolders(read, maybe);
+        for (int row = 0; row < read->rowCount(); ++row) {
+            QStandardItem* child = read->child(row);
+            const Text name = nameOf(pathOf(child));
+            if (!std::binary_search(maybe.begin(), maybe.end(), name, [](const Text& l, const Text& r) {
+                    return posix::naturalLess(l, r);
+                })) {
+                continue;
+            }
+            child->setData(true, UnansweredLinkRole);
+            mark(child, QString::fromUtf8("无响应"));
+        }
+    });
+}
+
+void DirectoryTreeBox::showLinkedFolders(QStandardItem* item, const TextList& folders) {
+    // Links shown before they answered stay where they lead to a folder, and go where they do not.
+    for (int row = item->rowCount() - 1; row >= 0; --row) {
+        QStandardItem* child = item->child(row);
+        if (!child->data(UnansweredLinkRole).toBool()) continue;
+        child->setData(QVariant(), UnansweredLinkRole);
+        const Text name = nameOf(pathOf(child));
+        if (std::find(folders.begin(), folders.end(), name) != folders.end()) {
+            mark(child, {});
+        } else {
+            item->removeRow(row);
+        }
+    }
+    addFolders(item, folders);
 }
 
 void DirectoryTreeBox::addFolders(QStandardItem* item, const TextList& names) {

@@ -46,6 +46,7 @@ private:
     void showVolume(const Text& root);
     void loadChildren(QStandardItem* item);
     void showListing(QStandardItem* item, const Listing& listing);
+    void showLinkedFolders(QStandardItem* item, const TextList& folders);
     void addFolders(QStandardItem* item, const TextList& names);
     void mark(QStandardItem* item, const QString& why);
     QStandardItem* childNamed(QStandardItem* item, const Text& name);

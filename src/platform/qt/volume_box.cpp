@@ -33,7 +33,10 @@ VolumeBox::VolumeBox(QWidget* parent, EventSink raise) : QComboBox(parent), rais
     mountTable_ = ::open("/proc/self/mountinfo", O_RDONLY | O_CLOEXEC);
     if (mountTable_ >= 0) {
         mountChanges_ = new QSocketNotifier(mountTable_, QSocketNotifier::Exception, this);
-        connect(mountChanges_, &QSocketNotifier::activated, this, [this] { offerVolumes(); });
+        connect(mountChanges_, &QSocketNotifier::activated, this, [this] {
+            if (volumesChanged_) volumesChanged_();
+            offerVolumes();
+        });
     }
     connect(this, &QComboBox::currentIndexChanged, this, [this](int index) {
         if (!quiet_) choose(index);

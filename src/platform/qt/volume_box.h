@@ -5,6 +5,7 @@
 
 #include <QComboBox>
 #include <QSocketNotifier>
+#include <functional>
 
 #include "platform/controls.h"
 #include "platform/qt/background_call.h"
@@ -26,6 +27,9 @@ public:
     // offers it first where the box lacked it.
     void showVolume(const Text& root);
 
+    // Runs whenever volumes come or go, before the box offers the volumes anew.
+    void onVolumesChanged(std::function<void()> changed) { volumesChanged_ = std::move(changed); }
+
 protected:
     void showPopup() override;
 
@@ -37,6 +41,7 @@ private:
     int indexOf(const Text& root) const;
 
     EventSink raise_;
+    std::function<void()> volumesChanged_;
     Text shown_;
     int indexAtPopup_ = -1;
     bool quiet_ = false;
