@@ -7,6 +7,8 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace platform::posix {
 namespace {
@@ -72,6 +74,58 @@ TEST(MountTable, PathsLieBelowWholeComponentsOnly) {
         {"/media", "/media/usb", false}, {"/media/usb:", "/media/usb", false},
     };
     for (const Case& c : cases) EXPECT_EQ(isAtOrBelow(c.path, c.folder), c.below) << c.path << " in " << c.folder;
+}
+
+std::vector<Mount> table(const std::vector<std::pair<std::string, std::string>>& mounts) {
+    std::vector<Mount> parsed;
+    for (const auto& [mountPoint, type] : mounts) parsed.push_back({mountPoint, type, "source"});
+    return parsed;
+}
+
+TEST(MountTable, OffersTheRootRemovableMediaAndHomesVolumeOnly) {
+    const std::vector<Mount> mounts = table({
+        {"/", "ext4"},
+        {"/proc", "proc"},
+        {"/home", "btrfs"},
+        {"/var/lib/docker/overlay2/x/merged", "overlay"},
+        {"/snap/core/1", "squashfs"},
+        {"/run/user/1000", "tmpfs"},
+        {"/media/me/USB STICK", "vfat"},
+        {"/media/me/caf\xe9", "exfat"},
+        {"/run/media/me/CARD", "exfat"},
+        {"/mnt/nas", "fuse.sshfs"},
+        {"/mnt/ram", "tmpfs"},
+        {"/mediation", "ext4"},
+        {"/srv/data", "xfs"},
+        {"/media/me/USB STICK", "vfat"},  // mounted twice over
+    });
+    EXPECT_EQ(recognisableVolumes(mounts, "/home/me"),
+              (std::vector<Text>{"/", "/home", "/media/me/USB STICK", "/media/me/caf\xe9", "/run/media/me/CARD",
+                                 "/mnt/nas"}));
+    // A home on the root volume adds nothing.
+    EXPECT_EQ(recognisableVolumes(table({{"/", "ext4"}, {"/srv/data", "xfs"}}), "/root"), std::vector<Text>{"/"});
+}
+
+TEST(MountTable, APathBelongsToTheDeepestMountAboveIt) {
+    const std::vector<Mount> mounts = table({{"/", "ext4"}, {"/media/usb", "vfat"}, {"/media/usb/inner", "ext4"}});
+    struct Case {
+        const char* path;
+        const char* holding;
+    };
+    const Case cases[] = {
+        {"/", "/"},
+        {"/media", "/"},
+        {"/media/usb", "/media/usb"},
+        {"/media/usb/photos", "/media/usb"},
+        {"/media/usb:", "/"},
+        {"/media/usb/inner/deep", "/media/usb/inner"},
+        {"/media/usbstick", "/"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(mountPointHolding(mounts, c.path), c.holding) << c.path;
+    EXPECT_TRUE(isMountPoint(mounts, "/media/usb"));
+    EXPECT_TRUE(isMountPoint(mounts, "/"));
+    EXPECT_FALSE(isMountPoint(mounts, "/media/usb:"));
+    EXPECT_FALSE(isMountPoint(mounts, "/media"));
 }
 
 }  // namespace

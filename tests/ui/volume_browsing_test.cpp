@@ -201,6 +201,25 @@ TEST_F(VolumeBrowsing, AnSshfsShareWhoseServerStoppedHoldsUpNothing) {
     browseWhileHung("/media/nas", stopped);
 }
 
+TEST_F(VolumeBrowsing, LinksToAHungVolumeShowAsNotAnsweringUntilTheyAnswer) {
+    TempFolder backing;
+    backing.writeFile("on-share.txt");
+    StandInDaemon usb(backing.path(), "/media/usb");
+    folder.makeDirectory("photos");
+    ASSERT_EQ(::symlink("/media/usb", folder.pathOf("nas").c_str()), 0);
+    ASSERT_EQ(::symlink("/media/usb/on-share.txt", folder.pathOf("shared.txt").c_str()), 0);
+    StoppedProcesses stopped({usb.pid()}, StoppedFor);
+    ASSERT_TRUE(answers([&] { openFileSelect(); }));
+    const QPersistentModelIndex start(tree()->currentIndex());
+    const QStringList unanswered{shown("nas（无响应）"), "photos", shown("shared.txt（无响应）")};
+    EXPECT_TRUE(eventually([&] { return childrenOf(start) == unanswered; })) << childrenOf(start).join(",").toStdString();
+
+    // Once the volume answers, the link to a folder stays and the link to a file goes.
+    stopped.resume();
+    EXPECT_TRUE(eventually([&] { return childrenOf(start) == QStringList({"nas", "photos"}); }))
+        << childrenOf(start).join(",").toStdString();
+}
+
 TEST_F(VolumeBrowsing, OpensQuicklyAmongThousandsOfMountsAndListsOnlyVolumes) {
     std::vector<std::unique_ptr<Mounted>> mounts;
     for (int i = 0; i < 3000; ++i) {

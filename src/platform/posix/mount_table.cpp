@@ -90,4 +90,33 @@ bool isAtOrBelow(std::string_view path, std::string_view folder) {
     return path.substr(0, folder.size()) == folder && (path.size() == folder.size() || path[folder.size()] == PathSeparator);
 }
 
+std::vector<Text> recognisableVolumes(const std::vector<Mount>& mounts, const Text& home) {
+    const Text homeRoot = mountPointHolding(mounts, home);
+    std::vector<Text> roots{"/"};
+    for (const Mount& mount : mounts) {
+        const Text& root = mount.mountPoint;
+        if (isPseudoFileSystem(mount.type)) continue;
+        const bool removable =
+            isAtOrBelow(root, "/media") || isAtOrBelow(root, "/run/media") || isAtOrBelow(root, "/mnt");
+        if (!removable && root != homeRoot) continue;
+        if (std::find(roots.begin(), roots.end(), root) == roots.end()) roots.push_back(root);
+    }
+    return roots;
+}
+
+Text mountPointHolding(const std::vector<Mount>& mounts, const Text& path) {
+    Text holding = "/";
+    for (const Mount& mount : mounts) {
+        if (mount.mountPoint.size() > holding.size() && isAtOrBelow(path, mount.mountPoint)) {
+            holding = mount.mountPoint;
+        }
+    }
+    return holding;
+}
+
+bool isMountPoint(const std::vector<Mount>& mounts, const Text& path) {
+    return path == "/" ||
+           std::any_of(mounts.begin(), mounts.end(), [&](const Mount& mount) { return mount.mountPoint == path; });
+}
+
 }  // namespace platform::posix

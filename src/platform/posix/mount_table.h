@@ -30,4 +30,15 @@ bool isPseudoFileSystem(std::string_view type);
 // Whether path lies at or below folder, comparing whole path components.
 bool isAtOrBelow(std::string_view path, std::string_view folder);
 
+// The roots of the mounted volumes a user would recognise, in the table's order: the root
+// first, then removable media and the home folder's volume; never pseudo file systems. Read
+// from the table alone: no volume is asked anything.
+std::vector<Text> recognisableVolumes(const std::vector<Mount>& mounts, const Text& home);
+
+// The mount point of the volume that holds the path, by the table alone: the longest mount
+// point at or above it.
+Text mountPointHolding(const std::vector<Mount>& mounts, const Text& path);
+
+bool isMountPoint(const std::vector<Mount>& mounts, const Text& path);
+
 }  // namespace platform::posix

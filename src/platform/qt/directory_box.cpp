@@ -116,7 +116,8 @@ void DirectoryTreeBox::showVolumesIn(VolumeBox* drives) {
     // A volume unmounted under the tree: box, tree and list go to the volume that now holds its place.
     drives_->onVolumesChanged([this] {
         const std::vector<posix::Mount> mounts = posix::readMountTable();
-        if (!root_.empty() && !isMountPoint(mounts, root_)) moveTo(mountPointHolding(mounts, root_), mounts);
+        if (root_.empty() || posix::isMountPoint(mounts, root_)) return;
+        moveTo(posix::mountPointHolding(mounts, root_), mounts);
     });
 }
 
@@ -126,7 +127,7 @@ void DirectoryTreeBox::setPath(const Text& requested) {
     if (!requested.empty() && requested.back() == ':') {
         const Text drive = withoutTrailingSeparators(requested.substr(0, requested.size() - 1));
         const std::vector<posix::Mount> mounts = posix::readMountTable();
-        if (isMountPoint(mounts, drive)) {
+        if (posix::isMountPoint(mounts, drive)) {
             moveTo(drive, mounts);
             return;
         }
@@ -147,7 +148,7 @@ void DirectoryTreeBox::refuse() {
 }
 
 void DirectoryTreeBox::moveTo(const Text& target, const std::vector<posix::Mount>& mounts) {
-    const Text root = mountPointHolding(mounts, target);
+    const Text root = posix::mountPointHolding(mounts, target);
     if (root != root_ || model_.rowCount() == 0) showVolume(root);
     QStandardItem* item = model_.item(0);
     std::size_t at = root.size();

@@ -74,7 +74,7 @@ void VolumeBox::showVolume(const Text& root) {
 }
 
 void VolumeBox::offerVolumes() {
-    std::vector<Text> roots = recognisableVolumes(posix::readMountTable(), homeDirectory());
+    std::vector<Text> roots = posix::recognisableVolumes(posix::readMountTable(), homeDirectory());
     // The volume on show stays, even gone, until another is chosen: the box shows what the tree does.
     if (!shown_.empty() && std::find(roots.begin(), roots.end(), shown_) == roots.end()) roots.push_back(shown_);
     quiet_ = true;
@@ -140,7 +140,7 @@ void VolumeBox::choose(int index) {
     const Text root = fromBytes(itemData(index).toByteArray());
     // A volume may have gone since the list was made: refused, and the box goes back to what
     // the tree shows.
-    if (!isMountPoint(posix::readMountTable(), root)) {
+    if (!posix::isMountPoint(posix::readMountTable(), root)) {
         QApplication::beep();
         const Text back = shown_;
         shown_.clear();

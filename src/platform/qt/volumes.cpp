@@ -7,39 +7,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cstdlib>
 
 namespace platform::qt {
-
-std::vector<Text> recognisableVolumes(const std::vector<posix::Mount>& mounts, const Text& home) {
-    const Text homeRoot = mountPointHolding(mounts, home);
-    std::vector<Text> roots{"/"};
-    for (const posix::Mount& mount : mounts) {
-        const Text& root = mount.mountPoint;
-        if (posix::isPseudoFileSystem(mount.type)) continue;
-        const bool removable =
-            posix::isAtOrBelow(root, "/media") || posix::isAtOrBelow(root, "/run/media") || posix::isAtOrBelow(root, "/mnt");
-        if (!removable && root != homeRoot) continue;
-        if (std::find(roots.begin(), roots.end(), root) == roots.end()) roots.push_back(root);
-    }
-    return roots;
-}
-
-Text mountPointHolding(const std::vector<posix::Mount>& mounts, const Text& path) {
-    Text holding = "/";
-    for (const posix::Mount& mount : mounts) {
-        if (mount.mountPoint.size() > holding.size() && posix::isAtOrBelow(path, mount.mountPoint)) {
-            holding = mount.mountPoint;
-        }
-    }
-    return holding;
-}
-
-bool isMountPoint(const std::vector<posix::Mount>& mounts, const Text& path) {
-    return path == "/" ||
-           std::any_of(mounts.begin(), mounts.end(), [&](const posix::Mount& mount) { return mount.mountPoint == path; });
-}
 
 Text homeDirectory() {
     if (const char* home = std::getenv("HOME"); home && home[0] == PathSeparator) return home;
