@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <iterator>
+#include <unordered_set>
 
 namespace platform::posix {
 namespace {
@@ -93,13 +94,14 @@ bool isAtOrBelow(std::string_view path, std::string_view folder) {
 std::vector<Text> recognisableVolumes(const std::vector<Mount>& mounts, const Text& home) {
     const Text homeRoot = mountPointHolding(mounts, home);
     std::vector<Text> roots{"/"};
+    std::unordered_set<Text> listed{"/"};
     for (const Mount& mount : mounts) {
         const Text& root = mount.mountPoint;
         if (isPseudoFileSystem(mount.type)) continue;
         const bool removable =
             isAtOrBelow(root, "/media") || isAtOrBelow(root, "/run/media") || isAtOrBelow(root, "/mnt");
         if (!removable && root != homeRoot) continue;
-        if (std::find(roots.begin(), roots.end(), root) == roots.end()) roots.push_back(root);
+        if (listed.insert(root).second) roots.push_back(root);
     }
     return roots;
 }

@@ -8,9 +8,9 @@
 #include <unistd.h>
 
 #include <QApplication>
-#include <QStandardItemModel>
 #include <QTimer>
 #include <algorithm>
+#include <unordered_map>
 
 #include "platform/posix/mount_table.h"
 #include "platform/qt/text_conversion.h"
@@ -77,26 +77,28 @@ void VolumeBox::offerVolumes() {
     std::vector<Text> roots = posix::recognisableVolumes(posix::readMountTable(), homeDirectory());
     // The volume on show stays, even gone, until another is chosen: the box shows what the tree does.
     if (!shown_.empty() && std::find(roots.begin(), roots.end(), shown_) == roots.end()) roots.push_back(shown_);
-    quiet_ = true;
-    std::vector<Text> kept;
-    for (int index = count() - 1; index >= 0; --index) {
-        const Text root = fromBytes(itemData(index).toByteArray());
-        if (std::find(roots.begin(), roots.end(), root) == roots.end()) removeItem(index);
+    // What the box learnt of a volume still listed carries over.
+    struct Known {
+        QString text;
+        QVariant answered, foreground;
+    };
+    std::unordered_map<Text, Known> known;
+    for (int index = 0; index < count(); ++index) {
+        known[fromBytes(itemData(index).toByteArray())] = {itemText(index), itemData(index, AnsweredRole),
+                                                          itemData(index, Qt::ForegroundRole)};
     }
-    for (std::size_t at = 0; at < roots.size(); ++at) {
-        const int index = indexOf(roots[at]);
-        if (index == static_cast<int>(at)) continue;
-        if (index >= 0) {
-            // Moved in the table's order: keep its marking.
-            const QVariant answered = itemData(index, AnsweredRole);
-            const QString text = itemText(index);
-            removeItem(index);
-            insertItem(static_cast<int>(at), text, toBytes(roots[at]));
-            setItemData(static_cast<int>(at), answered, AnsweredRole);
+    quiet_ = true;
+    clear();
+    for (const Text& root : roots) {
+        const auto was = known.find(root);
+        if (was == known.end()) {
+            QComboBox::addItem(shownRoot(root, true), toBytes(root));
+            ask(root);
             continue;
         }
-        insertItem(static_cast<int>(at), shownRoot(roots[at], true), toBytes(roots[at]));
-        ask(roots[at]);
+        QComboBox::addItem(was->second.text, toBytes(root));
+        setItemData(count() - 1, was->second.answered, AnsweredRole);
+        setItemData(count() - 1, was->second.foreground, Qt::ForegroundRole);
     }
     setCurrentIndex(shown_.empty() ? -1 : indexOf(shown_));
     quiet_ = false;
@@ -126,13 +128,8 @@ void VolumeBox::markAnswered(const Text& root, bool answered) {
     if (index < 0) return;
     if (answered) setItemData(index, true, AnsweredRole);
     setItemText(index, shownRoot(root, answered));
-    auto* items = qobject_cast<QStandardItemModel*>(model());
-    if (!items) return;
-    if (answered) {
-        items->item(index)->setData(QVariant(), Qt::ForegroundRole);
-    } else {
-        items->item(index)->setForeground(palette().brush(QPalette::Disabled, QPalette::Text));
-    }
+    setItemData(index, answered ? QVariant() : QVariant(palette().brush(QPalette::Disabled, QPalette::Text)),
+                Qt::ForegroundRole);
 }
 
 void VolumeBox::choose(int index) {
