@@ -14,6 +14,7 @@
 #include <optional>
 #include <thread>
 #include <utility>
+#include <vector>
 
 namespace platform::qt {
 
@@ -32,9 +33,14 @@ inline constexpr std::chrono::milliseconds UnansweredAfter{1000};
 class BackgroundCalls {
 public:
     explicit BackgroundCalls(QObject* receiver) : mailbox_(std::make_shared<Mailbox>(receiver)) {}
+    // Answers not yet handed over go here, on the event-loop thread: what they hold (indexes into
+    // the receiver's models) must never be let go of on another thread.
     ~BackgroundCalls() {
         std::lock_guard lock(mailbox_->mutex);
         mailbox_->receiver = nullptr;
+        for (const std::weak_ptr<CallBase>& waiting : mailbox_->calls) {
+            if (const std::shared_ptr<CallBase> call = waiting.lock()) call->forgetAnswer();
+        }
     }
     BackgroundCalls(const BackgroundCalls&) = delete;
     BackgroundCalls& operator=(const BackgroundCalls&) = delete;
@@ -47,46 +53,75 @@ public:
     template <typename Result>
     bool run(std::function<Result()> work, std::chrono::milliseconds patience, std::function<void(Result)> answer) {
         auto call = std::make_shared<Call<Result>>();
+        call->answer = std::move(answer);
+        {
+            std::lock_guard lock(mailbox_->mutex);
+            std::erase_if(mailbox_->calls, [](const std::weak_ptr<CallBase>& waiting) { return waiting.expired(); });
+            mailbox_->calls.push_back(call);
+        }
         ++inFlight_;
-        std::thread([mailbox = mailbox_, call, work = std::move(work), answer]() mutable {
+        std::thread([mailbox = mailbox_, call, work = std::move(work)] {
             Result result = work();
-            std::lock_guard lock(call->mutex);
-            call->result = std::move(result);
-            call->answered.notify_all();
-            if (call->abandoned) {
+            bool late = false;
+            {
+                std::lock_guard lock(call->mutex);
+                call->result = std::move(result);
+                call->answered.notify_all();
+                late = call->abandoned;
+            }
+            if (late) {
                 std::lock_guard post(mailbox->mutex);
                 // Posted while the receiver lives: Qt drops the event if the receiver goes first.
                 if (mailbox->receiver) {
-                    QMetaObject::invokeMethod(
-                        mailbox->receiver, [call, answer = std::move(answer)] { answer(std::move(*call->result)); },
-                        Qt::QueuedConnection);
+                    QMetaObject::invokeMethod(mailbox->receiver, [call] { call->handOver(); }, Qt::QueuedConnection);
                 }
             }
             --inFlight_;
         }).detach();
-        std::unique_lock lock(call->mutex);
-        if (!call->answered.wait_for(lock, patience, [&] { return call->result.has_value(); })) {
-            call->abandoned = true;
-            return false;
+        {
+            std::unique_lock lock(call->mutex);
+            if (!call->answered.wait_for(lock, patience, [&] { return call->result.has_value(); })) {
+                call->abandoned = true;
+                return false;
+            }
         }
-        Result result = std::move(*call->result);
-        lock.unlock();
-        answer(std::move(result));
+        call->handOver();
         return true;
     }
 
 private:
+    struct CallBase {
+        virtual ~CallBase() = default;
+        virtual void forgetAnswer() = 0;
+        std::mutex mutex;
+    };
+    template <typename Result>
+    struct Call final : CallBase {
+        std::condition_variable answered;
+        std::optional<Result> result;
+        std::function<void(Result)> answer;
+        bool abandoned = false;
+
+        void forgetAnswer() override {
+            std::lock_guard lock(mutex);
+            answer = nullptr;
+        }
+        // On the event-loop thread.
+        void handOver() {
+            std::unique_lock lock(mutex);
+            std::function<void(Result)> taken = std::move(answer);
+            answer = nullptr;
+            if (!taken || !result) return;
+            Result given = std::move(*result);
+            lock.unlock();
+            taken(std::move(given));
+        }
+    };
     struct Mailbox {
         explicit Mailbox(QObject* r) : receiver(r) {}
         std::mutex mutex;
         QObject* receiver;
-    };
-    template <typename Result>
-    struct Call {
-        std::mutex mutex;
-        std::condition_variable answered;
-        std::optional<Result> result;
-        bool abandoned = false;
+        std::vector<std::weak_ptr<CallBase>> calls;
     };
 
     std::shared_ptr<Mailbox> mailbox_;
