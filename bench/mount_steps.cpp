@@ -25,10 +25,12 @@ namespace {
 // Until the folders and drives the window asked about have answered, and their answers are shown.
 void settleAnswers() {
     QDeadlineTimer deadline(std::chrono::seconds(30));
-    while (platform::qt::BackgroundCalls::inFlight() > 0 && !deadline.hasExpired()) {
-        std::this_thread::sleep_for(std::chrono::microseconds(200));
-    }
-    QCoreApplication::processEvents();
+    do {
+        while (platform::qt::BackgroundCalls::inFlight() > 0 && !deadline.hasExpired()) {
+            std::this_thread::sleep_for(std::chrono::microseconds(200));
+        }
+        QCoreApplication::processEvents();
+    } while (platform::qt::BackgroundCalls::inFlight() > 0 && !deadline.hasExpired());
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QCoreApplication::processEvents();
 }

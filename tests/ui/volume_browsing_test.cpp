@@ -133,7 +133,7 @@ protected:
         QWidget* files = nullptr;
         ASSERT_TRUE(answers([&] { files = openFileSelect(); }));
         ASSERT_NE(files, nullptr);
-        EXPECT_EQ(directoryShown(), folderPath);
+        EXPECT_TRUE(eventually([&] { return directoryShown() == folderPath; }));
         ASSERT_TRUE(answers([&] { choosePattern(TextPattern); }));
         EXPECT_TRUE(eventually([&] { return listed() == Names{"here.txt"}; }));
 
@@ -177,6 +177,7 @@ protected:
         // Now that the share answers, the link to it shows as a folder.
         settle();
         openFileSelect();
+        ASSERT_TRUE(eventually([&] { return directoryShown() == folderPath; }));
         const QPersistentModelIndex again(tree()->currentIndex());
         EXPECT_TRUE(eventually([&] { return childrenOf(again) == QStringList({"nas", "photos"}); }))
             << childrenOf(again).join(",").toStdString() << " under " << again.data().toString().toStdString();
@@ -210,6 +211,7 @@ TEST_F(VolumeBrowsing, LinksToAHungVolumeShowAsNotAnsweringUntilTheyAnswer) {
     ASSERT_EQ(::symlink("/media/usb/on-share.txt", folder.pathOf("shared.txt").c_str()), 0);
     StoppedProcesses stopped({usb.pid()}, StoppedFor);
     ASSERT_TRUE(answers([&] { openFileSelect(); }));
+    ASSERT_TRUE(eventually([&] { return directoryShown() == folderPath; }));
     const QPersistentModelIndex start(tree()->currentIndex());
     const QStringList unanswered{shown("nas（无响应）"), "photos", shown("shared.txt（无响应）")};
     EXPECT_TRUE(eventually([&] { return childrenOf(start) == unanswered; })) << childrenOf(start).join(",").toStdString();
@@ -251,7 +253,9 @@ TEST_F(VolumeBrowsing, ADriveOpensItsOwnRootWhateverItsNameHolds) {
         writeFileAt(sibling + "/in-sibling.txt");
     }
     QWidget* files = openFileSelect();
+    settle();
     choosePattern(TextPattern);
+    settle();
     ASSERT_GE(driveIndex(drive), 0);
     drives()->setCurrentIndex(driveIndex(drive));
     settle();
@@ -269,6 +273,7 @@ TEST_F(VolumeBrowsing, ADriveGoneMeanwhileIsRefusedAndTheBoxFollowsVolumesAsThey
     TempFolder backing;
     auto usb = std::make_unique<StandInDaemon>(backing.path(), "/media/usb");
     openFileSelect();
+    settle();
     choosePattern(TextPattern);
     settle();
     const std::string startDrive = driveShown();
@@ -306,6 +311,7 @@ TEST_F(VolumeBrowsing, StartedOnAVolumeTheBoxWouldNotOfferBoxTreeAndListAgree) {
     writeFileAt(scratch.mountPoint() + "/t.txt");
     test_support::WorkingDirectory there(scratch.mountPoint());
     QWidget* files = openFileSelect();
+    settle();
     choosePattern(TextPattern);
     settle();
     EXPECT_EQ(directoryShown(), scratch.mountPoint());
@@ -354,7 +360,9 @@ TEST_F(VolumeBrowsing, AFolderThatCannotBeReadSaysWhyInTheSystemsWords) {
         GTEST_SKIP() << "this process reads every folder";
     }
     openFileSelect();
+    settle();
     choosePattern(TextPattern);
+    settle();
     handlersView().directoryBox(file_select_window::DirectoryBox).setPath(folder.pathOf("secret"));
     settle();
     EXPECT_EQ(directoryShown(), folderPath + "/secret");
