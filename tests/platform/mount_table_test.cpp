@@ -18,19 +18,22 @@ TEST(MountTable, GivesEachMountPointAsItsExactBytes) {
         const char* line;
         std::string mountPoint;
         std::string type;
+        std::string source;
     };
     const Case cases[] = {
-        {"22 1 8:1 / / rw,relatime shared:1 - ext4 /dev/sda1 rw", "/", "ext4"},
-        {"40 22 0:35 / /media/My\\040Disk rw - vfat /dev/sdb1 rw", "/media/My Disk", "vfat"},
-        {"41 22 0:36 / /mnt/a\\011b\\012c\\134d rw - ext4 /dev/sdc1 rw", "/mnt/a\tb\nc\\d", "ext4"},
+        {"22 1 8:1 / / rw,relatime shared:1 - ext4 /dev/sda1 rw", "/", "ext4", "/dev/sda1"},
+        {"40 22 0:35 / /media/My\\040Disk rw - vfat /dev/sdb1 rw", "/media/My Disk", "vfat", "/dev/sdb1"},
+        {"41 22 0:36 / /mnt/a\\011b\\012c\\134d rw - ext4 /dev/sdc1 rw", "/mnt/a\tb\nc\\d", "ext4", "/dev/sdc1"},
         // Bytes that are not UTF-8 stand as they are; a lone backslash too.
-        {"42 22 0:37 / /media/caf\xe9 rw - exfat /dev/sdd1 rw", "/media/caf\xe9", "exfat"},
-        {"43 22 0:38 / /media/caf\xef\xbf\xbd rw - exfat /dev/sde1 rw", "/media/caf\xef\xbf\xbd", "exfat"},
-        {"44 22 0:39 / /media/a\\9b rw - ext4 /dev/sdf1 rw", "/media/a\\9b", "ext4"},
+        {"42 22 0:37 / /media/caf\xe9 rw - exfat /dev/sdd1 rw", "/media/caf\xe9", "exfat", "/dev/sdd1"},
+        {"43 22 0:38 / /media/caf\xef\xbf\xbd rw - exfat /dev/sde1 rw", "/media/caf\xef\xbf\xbd", "exfat", "/dev/sde1"},
+        {"44 22 0:39 / /media/a\\9b rw - ext4 /dev/sdf1 rw", "/media/a\\9b", "ext4", "/dev/sdf1"},
         // Any number of optional fields before the separator.
         {"45 22 0:40 / /media/nas rw,nosuid shared:7 master:3 propagate_from:2 - fuse.sshfs me@host:/ rw", "/media/nas",
-         "fuse.sshfs"},
-        {"46 22 0:41 / /media/empty rw - tmpfs  rw", "/media/empty", "tmpfs"},
+         "fuse.sshfs", "me@host:/"},
+        {"46 22 0:41 / /media/empty rw - tmpfs  rw", "/media/empty", "tmpfs", ""},
+        {"47 22 0:42 / /media/old rw - fuse.sshfs me@host:/photos\\040old rw", "/media/old", "fuse.sshfs",
+         "me@host:/photos old"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line);
@@ -38,6 +41,7 @@ TEST(MountTable, GivesEachMountPointAsItsExactBytes) {
         ASSERT_EQ(mounts.size(), 1u);
         EXPECT_EQ(mounts[0].mountPoint, c.mountPoint);
         EXPECT_EQ(mounts[0].type, c.type);
+        EXPECT_EQ(mounts[0].source, c.source);
     }
 }
 

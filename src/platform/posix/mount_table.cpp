@@ -31,15 +31,17 @@ Text unescaped(std::string_view field) {
     return bytes;
 }
 
+// Fields are parted by single spaces; an empty one (a mount without a source) is a field too.
 std::vector<std::string_view> fieldsOf(std::string_view line) {
     std::vector<std::string_view> fields;
+    if (line.empty()) return fields;
     std::size_t at = 0;
-    while (at < line.size()) {
+    for (;;) {
         const std::size_t end = std::min(line.find(' ', at), line.size());
-        if (end > at) fields.push_back(line.substr(at, end - at));
+        fields.push_back(line.substr(at, end - at));
+        if (end == line.size()) return fields;
         at = end + 1;
     }
-    return fields;
 }
 
 }  // namespace
@@ -52,7 +54,9 @@ std::vector<Mount> parseMountInfo(std::string_view table) {
         const std::size_t end = std::min(table.find('\n', at), table.size());
         const std::vector<std::string_view> fields = fieldsOf(table.substr(at, end - at));
         at = end + 1;
-        const auto separator = std::find(fields.begin() + std::min<std::ptrdiff_t>(6, std::ssize(fields)), fields.end(), "-");
+        // Optional fields come after the sixth; a lone "-" ends them.
+        const auto optional = fields.begin() + std::min<std::ptrdiff_t>(6, std::ssize(fields));
+        const auto separator = std::find(optional, fields.end(), "-");
         if (fields.size() < 6 || std::distance(separator, fields.end()) < 3) continue;
         mounts.push_back({unescaped(fields[4]), unescaped(*(separator + 1)), unescaped(*(separator + 2))});
     }
@@ -88,7 +92,8 @@ bool isPseudoFileSystem(std::string_view type) {
 bool isAtOrBelow(std::string_view path, std::string_view folder) {
     while (folder.size() > 1 && folder.back() == PathSeparator) folder.remove_suffix(1);
     if (folder == "/") return !path.empty() && path.front() == PathSeparator;
-    return path.substr(0, folder.size()) == folder && (path.size() == folder.size() || path[folder.size()] == PathSeparator);
+    return path.substr(0, folder.size()) == folder &&
+           (path.size() == folder.size() || path[folder.size()] == PathSeparator);
 }
 
 std::vector<Text> recognisableVolumes(const std::vector<Mount>& mounts, const Text& home) {
