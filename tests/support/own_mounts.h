@@ -19,7 +19,8 @@ class MountGuard;
 
 // Moves this process into a mount namespace of its own, so that what it mounts (a hung volume,
 // thousands of mounts, a tmpfs over /media) is seen by it alone and vanishes with it. Gives the
-// reason when it cannot, else the empty text. Call it before any thread starts.
+// reason when it cannot, else the empty text. Only the calling thread and the threads and
+// processes it starts afterwards move: call it from the main thread.
 std::string enterOwnMountNamespace();
 
 // A file system mounted with mount(2) at a folder it makes; the destructor unmounts it lazily

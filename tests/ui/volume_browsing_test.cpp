@@ -11,7 +11,6 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QListView>
-#include <QStandardItemModel>
 #include <QTreeView>
 #include <chrono>
 #include <cstring>
@@ -67,8 +66,7 @@ protected:
 
     TempFolder folder;
     const std::string folderPath = std::filesystem::canonical(folder.path()).string();
-    std::unique_ptr<test_support::WorkingDirectory> startHere =
-        std::make_unique<test_support::WorkingDirectory>(folderPath);
+    test_support::WorkingDirectory startHere{folderPath};
     std::unique_ptr<Mounted> media;
 
     QWidget* openFileSelect() {
