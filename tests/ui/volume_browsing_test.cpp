@@ -325,6 +325,19 @@ TEST_F(VolumeBrowsing, StartedOnAVolumeTheBoxWouldNotOfferBoxTreeAndListAgree) {
     settle();
     EXPECT_EQ(directoryShown(), scratch.mountPoint());
     EXPECT_EQ(listed(), Names{"t.txt"});
+
+    // Chosen again from the drop-down list while the tree is deeper in, the drive goes back to its root.
+    ASSERT_EQ(::mkdir((scratch.mountPoint() + "/deeper").c_str(), 0755), 0);
+    handlersView().directoryBox(file_select_window::DirectoryBox).setPath(scratch.mountPoint() + "/deeper");
+    settle();
+    ASSERT_EQ(directoryShown(), scratch.mountPoint() + "/deeper");
+    drives()->showPopup();
+    emit drives()->activated(drives()->currentIndex());
+    drives()->hidePopup();
+    settle();
+    EXPECT_EQ(directoryShown(), scratch.mountPoint());
+    EXPECT_EQ(listed(), Names{"t.txt"});
+
     click(files, file_select_window::SelectAllButton);
     click(files, file_select_window::OkButton);
     EXPECT_EQ(job.JobDirectory, scratch.mountPoint() + "/");
