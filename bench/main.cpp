@@ -20,6 +20,7 @@
 #include "bench_support.h"
 #include "engine_steps.h"
 #include "memory_steps.h"
+#include "mount_steps.h"
 #include "platform/qt/qt_runtime.h"
 #include "volume_steps.h"
 #include "window_steps.h"
@@ -88,6 +89,27 @@ void printVolumeSection(const std::vector<bench::VolumeRun>& runs, std::size_t f
     }
 }
 
+// Reading the table once per volume, or asking every volume in it, made the opening grow with
+// the square of the mounts: 1,000 mounts took over a second.
+void printMountsSection(const std::vector<bench::MountsRun>& runs, const std::string& skipped) {
+    std::printf("opening the file-selection window among mounts, against one read of the mount table\n");
+    if (!skipped.empty()) {
+        std::printf("%-*s| skipped: %s\n", StepWidth, "open among mounts", skipped.c_str());
+        return;
+    }
+    for (const bench::MountsRun& run : runs) {
+        const bool judged = run.mounts == 1000;
+        std::printf("%-*s| %7zu | %10.3f | %10.3f | %6.2fx %-12s|", StepWidth, "open among mounts", run.mounts,
+                    run.opening.quorvel.seconds * 1e3, run.opening.bare.seconds * 1e3, run.opening.ratio(),
+                    judged ? (run.opening.quorvel.seconds > 0.3 ? "ABOVE 300 ms" : "<= 300 ms") : "");
+        if (run.mounts == 3000 && runs.size() > 1) {
+            const double scale = run.opening.quorvel.seconds / runs[1].opening.quorvel.seconds;
+            std::printf(" %6.1f from 1,000%s", scale, scale > 6.0 ? "  NOT LINEAR" : "");
+        }
+        std::printf("\n");
+    }
+}
+
 void printSection(const char* title, std::initializer_list<Step> steps, const SizeRun& small, const SizeRun& large) {
     std::printf("%s\n", title);
     for (const Step& step : steps) printStep(step, small, large);
@@ -138,6 +160,9 @@ int main(int argc, char** argv) {
         const SizeRun small = measure(runtime, 10'000);
         const SizeRun large = measure(runtime, 100'000);
         const std::vector<bench::VolumeRun> volumes = bench::measureVolumes(10'000);
+        // Last: it leaves the benchmark in a mount namespace of its own.
+        std::string mountsSkipped;
+        const std::vector<bench::MountsRun> mounts = bench::measureOpeningAmongMounts(runtime, mountsSkipped);
 
         std::printf("%-*s| %7s | %10s | %10s | %-20s| %s\n", StepWidth, "step", "files", "quorvel ms", "bare ms",
                     "ratio to bare", "scale 10k->100k");
@@ -156,6 +181,7 @@ int main(int argc, char** argv) {
                       {"import chosen", &SizeRun::chosenImport, 0}},
                      small, large);
         printVolumeSection(volumes, 10'000);
+        printMountsSection(mounts, mountsSkipped);
 
         rusage usage{};
         ::getrusage(RUSAGE_SELF, &usage);

@@ -7,6 +7,7 @@
 #include <QAbstractEventDispatcher>
 #include <QAbstractItemView>
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QEvent>
 #include <QScrollBar>
 #include <stdexcept>
@@ -63,8 +64,13 @@ void settle() {
 }
 
 // Handles events until the view has laid out and painted the change, then requires that
-// it can be scrolled down to its last row.
+// it can be scrolled down to its last row. A folder's listing comes from a thread of its own:
+// its rows arrive as an event, after the wait for them.
 void showAllRows(const QAbstractItemView& view, std::size_t rows) {
+    QDeadlineTimer deadline(std::chrono::minutes(2));
+    while (static_cast<std::size_t>(view.model()->rowCount()) < rows && !deadline.hasExpired()) {
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+    }
     processUntilIdle();
     const QScrollBar& bar = *view.verticalScrollBar();
     require(static_cast<std::size_t>(view.model()->rowCount()) == rows &&

@@ -4,8 +4,10 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <vector>
 
+#include "platform/file_system.h"
 #include "platform/models.h"
 #include "platform/text.h"
 
@@ -44,6 +46,10 @@ public:
     virtual void clear() = 0;
     virtual void addItem(const Text& text) = 0;
     virtual void addItems(const TextList& texts) = 0;
+    // Appends the texts that the listing gives, asked away from the event loop so that a volume
+    // that does not answer never holds up the window. Until they come the list shows that they
+    // are still coming in; a clear or another fill drops them.
+    virtual void fillFrom(std::function<TextList(FileSystem&)> listing) = 0;
     virtual std::size_t itemCount() const = 0;
     virtual Text itemText(std::size_t index) const = 0;  // the exact bytes that were added
     virtual std::size_t selectedCount() const = 0;

@@ -93,7 +93,7 @@ const platform::WindowDesign& design() {
     return window;
 }
 
-void refillFileList(Ui& ui, Window& window) {
+void refillFileList(Ui&, Window& window) {
     platform::ListBox& files = window.listBox(FileList);
     files.clear();
     const platform::ComboBox& patterns = window.comboBox(PatternBox);
@@ -101,9 +101,11 @@ void refillFileList(Ui& ui, Window& window) {
     const Text directory = window.directoryBox(DirectoryBox).path();
     // No directory shown: the pattern alone would list the root's entries.
     if (directory.empty()) return;
-    TextList names;
-    job::scanDirectory(ui.runtime.fileSystem(), directory, pattern, names);
-    files.addItems(names);
+    files.fillFrom([directory, pattern](platform::FileSystem& fileSystem) {
+        TextList names;
+        job::scanDirectory(fileSystem, directory, pattern, names);
+        return names;
+    });
 }
 
 platform::Window& show(Ui& ui) {

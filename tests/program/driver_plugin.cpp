@@ -4,8 +4,9 @@
 // Drives the real program from inside, as a user would, for the tests that run it whole.
 // Qt loads this generic plugin when QT_QPA_GENERIC_PLUGINS names it; the steps come from
 // QUORVEL_DRIVE, one per line: window title | control name | action | argument.
-// Actions: wait (until the control is shown), click (a button), press (left button on a label), close (the window itself,
-// as its title bar would), text (type into an edit box), expect (a label's text),
+// Actions: wait (until the control is shown; a list, until its folder has been read), click (a
+// button), press (left button on a label), close (the window itself, as its title bar would),
+// text (type into an edit box), expect (a label's text),
 // column (every row of a report list shows the argument in column N: "N=text").
 #include <QAbstractButton>
 #include <QAbstractItemModel>
@@ -17,6 +18,7 @@
 #include <QLineEdit>
 #include <QTableView>
 #include <QTest>
+#include <QListView>
 #include <QTimer>
 #include <QWidget>
 #include <cstdio>
@@ -71,6 +73,8 @@ private:
         QWidget* control = step.control.isEmpty() ? window : window->findChild<QWidget*>(step.control);
         if (!control || !control->isVisible()) return false;
         if (step.action == "wait") {
+            // A list whose folder is still being read says so in its description.
+            if (auto* list = qobject_cast<QListView*>(control); list && !list->accessibleDescription().isEmpty()) return false;
         } else if (step.action == "click") {
             auto* button = qobject_cast<QAbstractButton*>(control);
             if (!button) fail("not a button: " + step.control);

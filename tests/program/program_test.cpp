@@ -114,7 +114,8 @@ TEST(Program, SaysPlainlyWhenThereIsNoDisplay) {
 TEST(Program, RenamesChosenFilesFromTheWindowsEndToEnd) {
     TempFolder folder;
     for (const char* name : {"b.bmp", "a.bmp", "IMG_10.bmp", "IMG_9.bmp", "notes.txt"}) folder.writeFile(name);
-    const std::string script = step(Main, "按钮1", "click") + step(FileSelect, "按钮3", "click") +
+    const std::string script = step(Main, "按钮1", "click") + step(FileSelect, "列表框1", "wait") +
+                               step(FileSelect, "按钮3", "click") +
                                step(FileSelect, "标签2", "expect", "共选中 4 个文件") + step(FileSelect, "按钮1", "click") +
                                step(Main, "标签1", "expect", "共选择 4 个文件") + step(Main, "按钮3", "click") +
                                step(AutoNumber, "编辑框1", "text", "图") + step(AutoNumber, "按钮1", "click") +
@@ -139,8 +140,9 @@ TEST(Program, EndingDuringARenameWalkKeepsEveryFileUnderOneOfItsTwoNames) {
     for (const Case& c : cases) {
         TempFolder folder;
         for (int i = 1; i <= files; ++i) folder.writeFile("f" + std::to_string(i) + ".bmp");
-        const std::string script = step(Main, "按钮1", "click") + step(FileSelect, "按钮3", "click") +
-                                   step(FileSelect, "按钮1", "click") + step(Main, "标签1", "expect", "共选择 3000 个文件") +
+        const std::string script = step(Main, "按钮1", "click") + step(FileSelect, "列表框1", "wait") +
+                                   step(FileSelect, "按钮3", "click") + step(FileSelect, "按钮1", "click") +
+                                   step(Main, "标签1", "expect", "共选择 3000 个文件") +
                                    step(Main, "按钮3", "click") + step(AutoNumber, "按钮1", "click") +
                                    step(Main, "按钮2", "click") + c.wayOut;
         const Outcome outcome = runProgram(folder.path(), script);

@@ -11,12 +11,16 @@
 #include <QAbstractSpinBox>
 #include <QFontInfo>
 #include <QLabel>
+#include <QDeadlineTimer>
 #include <QTest>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cstdlib>
 #include <stdexcept>
+#include <thread>
+
+#include "platform/qt/background_call.h"
 
 namespace test_support {
 
@@ -156,7 +160,16 @@ void UiFixture::expectControls(QWidget* parent, const std::vector<ExpectedContro
 }
 
 void UiFixture::settle() {
-    QCoreApplication::processEvents();
+    // Folders are read on threads of their own: their answers come in as events, and handling
+    // one may ask the next. A volume that never answers holds its calls for ever, so the wait
+    // is bounded.
+    QDeadlineTimer deadline(10000);
+    do {
+        while (platform::qt::BackgroundCalls::inFlight() > 0 && !deadline.hasExpired()) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        QCoreApplication::processEvents();
+    } while (platform::qt::BackgroundCalls::inFlight() > 0 && !deadline.hasExpired());
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QCoreApplication::processEvents();
 }

@@ -97,7 +97,8 @@ protected:
     // Each control is there under its design name, shown, in its parent, at its place and
     // with its caption.
     void expectControls(QWidget* parent, const std::vector<ExpectedControl>& controls) const;
-    // Handles pending events, including the deletion of closed windows.
+    // Handles pending events, including the deletion of closed windows and the answers of
+    // folders being read (waiting a while for those).
     static void settle();
     // Every label's caption shows whole: no part of it is cut off by the label's edges.
     static void expectCaptionsFit(QWidget* window);

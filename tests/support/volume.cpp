@@ -176,6 +176,8 @@ Volume::Volume(VolumeKind kind)
 
 Volume::~Volume() { unmount(); }
 
+pid_t Volume::serverPid() const { return sshServer_ ? sshServer_->pid() : -1; }
+
 // A sparse file, so that only what the file system writes takes room, formatted by mkfs.
 std::string Volume::makeImage(std::vector<std::string> mkfs, long long mebibytes) const {
     const std::string image = folder_.pathOf("volume.img");

@@ -3,6 +3,8 @@
 
 #pragma once
 
+#include <sys/types.h>
+
 #include <memory>
 #include <ostream>
 #include <string>
@@ -46,6 +48,8 @@ public:
     // An empty folder on the volume to work in (the volume's root may hold lost+found).
     const std::string& root() const { return root_; }
     const std::string& mountPoint() const { return mountPoint_; }
+    // The SFTP server behind an sshfs volume; -1 for other kinds.
+    pid_t serverPid() const;
 
 private:
     VolumeKind kind_;

@@ -59,13 +59,19 @@ protected:
     QWidget* openFileSelect() {
         if (!ui.mainWindow) main_window::show(ui);
         click(window(MainTitle), main_window::ChooseFilesButton);
+        settle();
         return window(FileSelectTitle);
     }
     QWidget* fileSelect() const { return window(FileSelectTitle); }
     platform::Window& handlersView() const { return *platformWindow(FileSelectTitle); }
-    Text directoryShown() const { return handlersView().directoryBox(file_select_window::DirectoryBox).path(); }
+    // Folders are asked and read in the background: each look waits for their answers.
+    Text directoryShown() const {
+        settle();
+        return handlersView().directoryBox(file_select_window::DirectoryBox).path();
+    }
     void showFolder(const std::string& path) {
         handlersView().directoryBox(file_select_window::DirectoryBox).setPath(path);
+        settle();
     }
 
     QListView* fileList() { return control<QListView>(fileSelect(), file_select_window::FileList); }
@@ -74,6 +80,7 @@ protected:
     QString countShown() { return control<QLabel>(fileSelect(), file_select_window::SelectedCountLabel)->text(); }
 
     Names listed() {
+        settle();
         Names names;
         const QAbstractItemModel* model = fileList()->model();
         for (int row = 0; row < model->rowCount(); ++row) names.push_back(model->index(row, 0).data().toString().toStdString());
@@ -85,9 +92,13 @@ protected:
         std::sort(rows.begin(), rows.end());
         return rows;
     }
-    void choosePattern(int index) { patterns()->setCurrentIndex(index); }
+    void choosePattern(int index) {
+        patterns()->setCurrentIndex(index);
+        settle();
+    }
     // A click with Ctrl held, as a user adds one file to the selection (or takes it out).
     void ctrlClick(int row) {
+        settle();
         QListView* list = fileList();
         list->scrollTo(list->model()->index(row, 0));
         settle();

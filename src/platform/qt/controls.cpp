@@ -9,12 +9,12 @@
 #include <QHeaderView>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QTimer>
 
 #include <algorithm>
 
 #include "platform/qt/table_model.h"
 #include "platform/qt/text_conversion.h"
-#include "platform/qt/volumes.h"
 
 namespace platform::qt {
 
@@ -118,7 +118,8 @@ Text ChoiceBox::itemText(int index) const { return toText(QComboBox::itemText(in
 int ChoiceBox::currentSelection() const { return currentIndex(); }
 void ChoiceBox::select(int index) { setCurrentIndex(index); }
 
-MultiSelectListBox::MultiSelectListBox(QWidget* parent, EventSink raise) : QListView(parent), model_(this) {
+MultiSelectListBox::MultiSelectListBox(QWidget* parent, EventSink raise, std::shared_ptr<FileSystem> fileSystem)
+    : QListView(parent), model_(this), fileSystem_(std::move(fileSystem)) {
     setModel(&model_);
     setSelectionMode(QAbstractItemView::ExtendedSelection);
     setUniformItemSizes(true);
@@ -128,7 +129,46 @@ MultiSelectListBox::MultiSelectListBox(QWidget* parent, EventSink raise) : QList
             [raise = std::move(raise)] { raise(Event::SelectionChanged); });
 }
 
-void MultiSelectListBox::clear() { model_.clear(); }
+void MultiSelectListBox::clear() {
+    ++fill_;
+    showFilling(Filling::Done);
+    model_.clear();
+}
+
+void MultiSelectListBox::fillFrom(std::function<TextList(FileSystem&)> listing) {
+    const unsigned fill = ++fill_;
+    const bool atOnce = calls_.run<TextList>(
+        [fileSystem = fileSystem_, listing = std::move(listing)] { return listing(*fileSystem); }, Patience,
+        [this, fill](TextList texts) {
+            if (fill != fill_) return;
+            showFilling(Filling::Done);
+            addItems(texts);
+        });
+    if (atOnce) return;
+    showFilling(Filling::Reading);
+    QTimer::singleShot(UnansweredAfter, this, [this, fill] {
+        if (fill == fill_ && filling_ == Filling::Reading) showFilling(Filling::Unanswered);
+    });
+}
+
+void MultiSelectListBox::showFilling(Filling filling) {
+    if (filling == filling_) return;
+    filling_ = filling;
+    const char* said = filling == Filling::Reading      ? "正在读取…"
+                       : filling == Filling::Unanswered ? "无响应：所在的卷没有回答，正在等待"
+                                                        : "";
+    setAccessibleDescription(QString::fromUtf8(said));
+    viewport()->update();
+}
+
+void MultiSelectListBox::paintEvent(QPaintEvent* event) {
+    QListView::paintEvent(event);
+    if (filling_ == Filling::Done) return;
+    QPainter painter(viewport());
+    painter.setPen(palette().color(QPalette::Disabled, QPalette::Text));
+    painter.drawText(viewport()->rect().adjusted(4, 4, -4, -4), Qt::AlignTop | Qt::AlignHCenter | Qt::TextWordWrap,
+                     accessibleDescription());
+}
 void MultiSelectListBox::addItem(const Text& text) { model_.append({text}); }
 void MultiSelectListBox::addItems(const TextList& texts) { model_.append(texts); }
 std::size_t MultiSelectListBox::itemCount() const { return model_.texts().size(); }
@@ -162,19 +202,6 @@ void MultiSelectListBox::selectAll() {
     const QItemSelection all(model_.index(0), model_.index(static_cast<int>(itemCount()) - 1));
     selectionModel()->select(all, QItemSelectionModel::Select);
 }
-
-VolumeBox::VolumeBox(QWidget* parent, EventSink raise) : QComboBox(parent) {
-    const Text startVolume = volumeRootOf(startDirectory());
-    for (const Volume& volume : recognisableVolumes()) {
-        const QString shown = volume.name == volume.rootPath ? toDisplay(volume.rootPath)
-                                                            : toDisplay(volume.rootPath) + "  (" + toDisplay(volume.name) + ")";
-        QComboBox::addItem(shown, toBytes(volume.rootPath));
-        if (volume.rootPath == startVolume) setCurrentIndex(count() - 1);
-    }
-    connect(this, &QComboBox::currentIndexChanged, this, [raise = std::move(raise)](int) { raise(Event::DriveChanged); });
-}
-
-Text VolumeBox::drive() const { return fromBytes(currentData().toByteArray()); }
 
 ReportTable::ReportTable(QWidget* parent, std::vector<ColumnDesign> columns)
     : QTableView(parent), columns_(std::move(columns)) {

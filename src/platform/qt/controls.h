@@ -9,8 +9,10 @@
 #include <QListView>
 #include <QSpinBox>
 #include <QTableView>
+#include <memory>
 
 #include "platform/controls.h"
+#include "platform/qt/background_call.h"
 #include "platform/qt/event_sink.h"
 #include "platform/qt/text_list_model.h"
 
@@ -75,11 +77,12 @@ public:
 
 class MultiSelectListBox final : public QListView, public ListBox {
 public:
-    MultiSelectListBox(QWidget* parent, EventSink raise);
+    MultiSelectListBox(QWidget* parent, EventSink raise, std::shared_ptr<FileSystem> fileSystem);
 
     void clear() override;
     void addItem(const Text& text) override;
     void addItems(const TextList& texts) override;
+    void fillFrom(std::function<TextList(FileSystem&)> listing) override;
     std::size_t itemCount() const override;
     Text itemText(std::size_t index) const override;
     std::size_t selectedCount() const override;
@@ -87,14 +90,18 @@ public:
     void select(std::size_t index) override;
     void selectAll() override;
 
-private:
-    TextListModel model_;
-};
+protected:
+    void paintEvent(QPaintEvent* event) override;
 
-class VolumeBox final : public QComboBox, public DriveBox {
-public:
-    VolumeBox(QWidget* parent, EventSink raise);
-    Text drive() const override;
+private:
+    enum class Filling { Done, Reading, Unanswered };
+    void showFilling(Filling filling);
+
+    TextListModel model_;
+    std::shared_ptr<FileSystem> fileSystem_;
+    unsigned fill_ = 0;  // counts clears and fills, so that a late answer knows it was dropped
+    Filling filling_ = Filling::Done;
+    BackgroundCalls calls_{this};
 };
 
 class ReportTable final : public QTableView, public ReportList {

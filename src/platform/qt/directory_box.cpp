@@ -4,11 +4,15 @@
 #include "platform/qt/directory_box.h"
 
 #include <dirent.h>
-#include <sys/stat.h>
 
 #include <QEvent>
 #include <QHeaderView>
+#include <QTimer>
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <memory>
+#include <unordered_set>
 
 #include "platform/posix/name_matching.h"
 #include "platform/qt/text_conversion.h"
@@ -18,9 +22,25 @@ namespace platform::qt {
 namespace {
 
 constexpr int PathRole = Qt::UserRole + 1;
-constexpr int LoadedRole = Qt::UserRole + 2;
+constexpr int StateRole = Qt::UserRole + 2;
+constexpr int UnansweredLinkRole = Qt::UserRole + 3;
+enum State { Unread = 0, Reading, Read };
+
+constexpr std::chrono::milliseconds NoWait{0};
 
 Text pathOf(const QStandardItem* item) { return fromBytes(item->data(PathRole).toByteArray()); }
+
+// The placeholder child that shows the expander until the folder is read: it has no path.
+bool isFolder(const QStandardItem* item) { return item->data(PathRole).isValid(); }
+
+Text nameOf(const Text& path) {
+    const std::size_t slash = path.rfind(PathSeparator);
+    return slash == Text::npos || path.size() == 1 ? path : path.substr(slash + 1);
+}
+
+QString shownName(const QStandardItem* item) {
+    return toDisplay(item->parent() ? nameOf(pathOf(item)) : pathOf(item));
+}
 
 Text joined(const Text& directory, const Text& name) {
     return directory.back() == PathSeparator ? directory + name : directory + PathSeparator + name;
@@ -31,24 +51,15 @@ QStandardItem* makeItem(const Text& path, const QString& shown) {
     item->setEditable(false);
     item->setToolTip(shown);
     item->setData(toBytes(path), PathRole);
-    item->appendRow(new QStandardItem());  // placeholder: shows the expander until read
+    auto* placeholder = new QStandardItem();
+    placeholder->setEditable(false);
+    placeholder->setSelectable(false);
+    item->appendRow(placeholder);
     return item;
 }
 
-TextList subdirectoryNames(const Text& directory) {
-    TextList names;
-    DIR* listing = ::opendir(directory.c_str());
-    if (!listing) return names;
-    while (const dirent* entry = ::readdir(listing)) {
-        const Text name = entry->d_name;
-        if (name == "." || name == "..") continue;
-        bool isDir = entry->d_type == DT_DIR;
-        if (entry->d_type == DT_UNKNOWN || entry->d_type == DT_LNK) isDir = isDirectory(joined(directory, name));
-        if (isDir) names.push_back(name);
-    }
-    ::closedir(listing);
-    posix::sortNaturally(names);
-    return names;
+QStandardItem* placeholderOf(QStandardItem* item) {
+    return item->rowCount() > 0 && !isFolder(item->child(0)) ? item->child(0) : nullptr;
 }
 
 // "/a/b/" and "/a/b" are one directory; the root stays "/".
@@ -58,6 +69,24 @@ Text withoutTrailingSeparators(Text path) {
 }
 
 }  // namespace
+
+DirectoryTreeBox::Listing DirectoryTreeBox::listFolders(const Text& directory) {
+    Listing listing;
+    DIR* folder = ::opendir(directory.c_str());
+    if (!folder) {
+        listing.error = errno;
+        return listing;
+    }
+    while (const dirent* entry = ::readdir(folder)) {
+        const Text name = entry->d_name;
+        if (name == "." || name == "..") continue;
+        if (entry->d_type == DT_DIR) listing.folders.push_back(name);
+        if (entry->d_type == DT_UNKNOWN || entry->d_type == DT_LNK) listing.maybeFolders.push_back(name);
+    }
+    ::closedir(folder);
+    posix::sortNaturally(listing.folders);
+    return listing;
+}
 
 DirectoryTreeBox::DirectoryTreeBox(QWidget* parent, EventSink raise) : QTreeView(parent), raise_(std::move(raise)) {
     setModel(&model_);
@@ -71,18 +100,56 @@ DirectoryTreeBox::DirectoryTreeBox(QWidget* parent, EventSink raise) : QTreeView
     setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     connect(this, &QTreeView::expanded, this, [this](const QModelIndex& index) { loadChildren(model_.itemFromIndex(index)); });
     connect(this, &QTreeView::doubleClicked, this, [this](const QModelIndex&) { raise_(Event::DoubleClicked); });
-    setPath(startDirectory());
+    // The start folder's volume may not answer: the tree shows the root until it does.
+    const bool atOnce = calls_.run<Text>([] { return startDirectory(); }, Patience, [this](Text start) {
+        if (move_ == startMove_) setPath(start);
+    });
+    if (atOnce) return;
+    moveTo("/", posix::readMountTable());
+    startMove_ = move_;
+}
+
+void DirectoryTreeBox::showVolumesIn(VolumeBox* drives) {
+    drives_ = drives;
+    if (!drives_) return;
+    if (!root_.empty()) drives_->showVolume(root_);
+    // A volume unmounted under the tree: box, tree and list go to the volume that now holds its place.
+    drives_->onVolumesChanged([this] {
+        const std::vector<posix::Mount> mounts = posix::readMountTable();
+        if (root_.empty() || posix::isMountPoint(mounts, root_)) return;
+        moveTo(posix::mountPointHolding(mounts, root_), mounts);
+    });
 }
 
 void DirectoryTreeBox::setPath(const Text& requested) {
-    Text target = requested;
-    // A drive's text with ":" appended names that drive's root.
-    if (!target.empty() && target.back() == ':' && !isDirectory(target)) target.pop_back();
-    if (!isDirectory(target)) return;
-    target = withoutTrailingSeparators(target);
+    const unsigned move = ++move_;
+    // A drive's text with ":" appended names that drive's root, whatever a folder of that name holds.
+    if (!requested.empty() && requested.back() == ':') {
+        const Text drive = withoutTrailingSeparators(requested.substr(0, requested.size() - 1));
+        const std::vector<posix::Mount> mounts = posix::readMountTable();
+        if (posix::isMountPoint(mounts, drive)) {
+            moveTo(drive, mounts);
+            return;
+        }
+    }
+    const Text target = withoutTrailingSeparators(requested);
+    if (target.empty() || target.front() != PathSeparator) {
+        refuse();
+        return;
+    }
+    calls_.run<bool>([target] { return isDirectory(target); }, Patience, [this, move, target](bool isDirectory) {
+        if (move != move_) return;
+        isDirectory ? moveTo(target, posix::readMountTable()) : refuse();
+    });
+}
 
-    const Text root = volumeRootOf(target);
-    if (root != root_) showVolume(root);
+void DirectoryTreeBox::refuse() {
+    if (drives_ && !root_.empty()) drives_->showVolume(root_);
+}
+
+void DirectoryTreeBox::moveTo(const Text& target, const std::vector<posix::Mount>& mounts) {
+    const Text root = posix::mountPointHolding(mounts, target);
+    if (root != root_ || model_.rowCount() == 0) showVolume(root);
     QStandardItem* item = model_.item(0);
     std::size_t at = root.size();
     while (at < target.size()) {
@@ -95,6 +162,7 @@ void DirectoryTreeBox::setPath(const Text& requested) {
         }
         at = end;
     }
+    if (drives_) drives_->showVolume(root);
     setCurrentIndex(item->index());
     scrollTo(item->index());
 }
@@ -107,38 +175,161 @@ bool DirectoryTreeBox::viewportEvent(QEvent* event) {
 
 void DirectoryTreeBox::currentChanged(const QModelIndex& current, const QModelIndex& previous) {
     QTreeView::currentChanged(current, previous);
-    const QStandardItem* item = model_.itemFromIndex(current);
-    if (!item) return;
+    QStandardItem* item = model_.itemFromIndex(current);
+    if (!item || !isFolder(item)) return;
     const Text path = pathOf(item);
     if (path == path_) return;
+    ++move_;
     path_ = path;
+    // Read now, so that a folder that cannot be read says so as it opens.
+    loadChildren(item);
     raise_(Event::DirectoryChanged);
 }
 
 void DirectoryTreeBox::showVolume(const Text& root) {
     root_ = root;
+    path_.clear();
     model_.clear();
     model_.appendRow(makeItem(root, toDisplay(root)));
 }
 
+QStandardItem* DirectoryTreeBox::itemAt(const QPersistentModelIndex& index) const {
+    return index.isValid() ? model_.itemFromIndex(index) : nullptr;
+}
+
 void DirectoryTreeBox::loadChildren(QStandardItem* item) {
-    if (!item || item->data(LoadedRole).toBool()) return;
-    item->setData(true, LoadedRole);
-    item->removeRows(0, item->rowCount());
+    if (!item || item->data(StateRole).toInt() != Unread) return;
+    item->setData(Reading, StateRole);
+    if (QStandardItem* placeholder = placeholderOf(item)) placeholder->setText(QString::fromUtf8("正在读取…"));
     const Text directory = pathOf(item);
-    QList<QStandardItem*> children;
-    for (const Text& name : subdirectoryNames(directory)) children.append(makeItem(joined(directory, name), toDisplay(name)));
-    if (!children.isEmpty()) item->appendRows(children);
+    const QPersistentModelIndex at(item->index());
+    const bool atOnce = calls_.run<Listing>([directory] { return listFolders(directory); }, NoWait,
+                                            [this, at](Listing listing) {
+                                                if (QStandardItem* read = itemAt(at)) showListing(read, listing);
+                                            });
+    if (atOnce) return;
+    QTimer::singleShot(UnansweredAfter, this, [this, at] {
+        QStandardItem* waiting = itemAt(at);
+        if (!waiting || waiting->data(StateRole).toInt() != Reading) return;
+        mark(waiting, QString::fromUtf8("无响应"));
+        if (QStandardItem* placeholder = placeholderOf(waiting)) placeholder->setText(QString::fromUtf8("无响应，正在等待…"));
+    });
+}
+
+void DirectoryTreeBox::showListing(QStandardItem* item, const Listing& listing) {
+    item->setData(Read, StateRole);
+    if (placeholderOf(item)) item->removeRow(0);
+    if (listing.error != 0) {
+        mark(item, QString::fromLocal8Bit(std::strerror(listing.error)));
+        return;
+    }
+    mark(item, {});
+    addFolders(item, listing.folders);
+    if (listing.maybeFolders.empty()) return;
+    // Each link may lead to another volume, which may not answer: the folders that answer come
+    // in without them, and links still unanswered after a while show as not answering.
+    const Text directory = pathOf(item);
+    const QPersistentModelIndex at(item->index());
+    auto answered = std::make_shared<bool>(false);
+    const bool atOnce = calls_.run<TextList>(
+        [directory, maybe = listing.maybeFolders] {
+            TextList folders;
+            for (const Text& name : maybe) {
+                if (isDirectory(joined(directory, name))) folders.push_back(name);
+            }
+            posix::sortNaturally(folders);
+            return folders;
+        },
+        NoWait, [this, at, answered](TextList folders) {
+            *answered = true;
+            if (QStandardItem* read = itemAt(at)) showLinkedFolders(read, folders);
+        });
+    if (atOnce) return;
+    QTimer::singleShot(UnansweredAfter, this, [this, at, answered, maybe = listing.maybeFolders]() mutable {
+        QStandardItem* read = itemAt(at);
+        if (*answered || !read) return;
+        posix::sortNaturally(maybe);
+        addFolders(read, maybe);
+        for (int row = 0; row < read->rowCount(); ++row) {
+            QStandardItem* child = read->child(row);
+            const Text name = nameOf(pathOf(child));
+            if (!std::binary_search(maybe.begin(), maybe.end(), name, [](const Text& l, const Text& r) {
+                    return posix::naturalLess(l, r);
+                })) {
+                continue;
+            }
+            child->setData(true, UnansweredLinkRole);
+            mark(child, QString::fromUtf8("无响应"));
+        }
+    });
+}
+
+void DirectoryTreeBox::showLinkedFolders(QStandardItem* item, const TextList& folders) {
+    // Links shown before they answered stay where they lead to a folder, and go where they do not.
+    for (int row = item->rowCount() - 1; row >= 0; --row) {
+        QStandardItem* child = item->child(row);
+        if (!child->data(UnansweredLinkRole).toBool()) continue;
+        child->setData(QVariant(), UnansweredLinkRole);
+        const Text name = nameOf(pathOf(child));
+        if (std::find(folders.begin(), folders.end(), name) != folders.end()) {
+            mark(child, {});
+        } else {
+            item->removeRow(row);
+        }
+    }
+    addFolders(item, folders);
+}
+
+void DirectoryTreeBox::addFolders(QStandardItem* item, const TextList& names) {
+    // Children made before the listing came (the way to a folder) stay where they are: the new
+    // ones go around them, in natural order.
+    const int first = placeholderOf(item) ? 1 : 0;
+    std::vector<Text> existing;
+    for (int row = first; row < item->rowCount(); ++row) existing.push_back(nameOf(pathOf(item->child(row))));
+    const std::unordered_set<Text> known(existing.begin(), existing.end());
+    const Text directory = pathOf(item);
+    std::vector<std::pair<int, QList<QStandardItem*>>> runs;
+    for (const Text& name : names) {
+        if (known.count(name)) continue;
+        const auto after = std::upper_bound(existing.begin(), existing.end(), name,
+                                            [](const Text& l, const Text& r) { return posix::naturalLess(l, r); });
+        const int row = first + static_cast<int>(after - existing.begin());
+        if (runs.empty() || runs.back().first != row) runs.emplace_back(row, QList<QStandardItem*>());
+        runs.back().second.append(makeItem(joined(directory, name), toDisplay(name)));
+    }
+    for (auto run = runs.rbegin(); run != runs.rend(); ++run) item->insertRows(run->first, run->second);
+    // Folders that come in above the chosen one must not push it out of view.
+    for (QModelIndex above = currentIndex(); above.isValid(); above = above.parent()) {
+        if (above == item->index()) {
+            if (!runs.empty()) scrollTo(currentIndex());
+            break;
+        }
+    }
+}
+
+void DirectoryTreeBox::mark(QStandardItem* item, const QString& why) {
+    const QString name = shownName(item);
+    const QString shown = why.isEmpty() ? name : name + QString::fromUtf8("（") + why + QString::fromUtf8("）");
+    item->setText(shown);
+    item->setToolTip(shown);
+    if (why.isEmpty()) {
+        item->setData(QVariant(), Qt::ForegroundRole);
+    } else {
+        item->setForeground(palette().brush(QPalette::Disabled, QPalette::Text));
+    }
 }
 
 QStandardItem* DirectoryTreeBox::childNamed(QStandardItem* item, const Text& name) {
     const Text path = joined(pathOf(item), name);
-    for (int row = 0; row < item->rowCount(); ++row) {
-        if (pathOf(item->child(row)) == path) return item->child(row);
+    int row = placeholderOf(item) ? 1 : 0;
+    for (; row < item->rowCount(); ++row) {
+        const Text child = pathOf(item->child(row));
+        if (child == path) return item->child(row);
+        if (posix::naturalLess(name, nameOf(child))) break;
     }
-    // Not listed when read (made since, or not readable): show it all the same.
+    // Not listed yet, or not at all (made since, or not readable): shown all the same.
     QStandardItem* child = makeItem(path, toDisplay(name));
-    item->appendRow(child);
+    item->insertRow(row, child);
     return child;
 }
 

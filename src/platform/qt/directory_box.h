@@ -3,15 +3,22 @@
 
 #pragma once
 
+#include <QPersistentModelIndex>
+#include <QPointer>
 #include <QStandardItemModel>
 #include <QTreeView>
 
 #include "platform/controls.h"
+#include "platform/posix/mount_table.h"
+#include "platform/qt/background_call.h"
 #include "platform/qt/event_sink.h"
+#include "platform/qt/volume_box.h"
 
 namespace platform::qt {
 
-// A tree of the current volume's directories, read lazily with exact byte names.
+// A tree of the current volume's directories with exact byte names. Folders are read away from
+// the event loop: a folder whose volume does not answer is greyed and marked until it does, one
+// that cannot be read is greyed with the system's reason.
 class DirectoryTreeBox final : public QTreeView, public DirectoryBox {
 public:
     DirectoryTreeBox(QWidget* parent, EventSink raise);
@@ -19,19 +26,40 @@ public:
     Text path() const override { return path_; }
     void setPath(const Text& path) override;
 
+    // From now on the drive box shows the volume that the tree shows.
+    void showVolumesIn(VolumeBox* drives);
+
 protected:
     void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
     bool viewportEvent(QEvent* event) override;
 
 private:
+    struct Listing {
+        int error = 0;
+        TextList folders;
+        TextList maybeFolders;  // symbolic links and entries of unknown kind: asked one by one
+    };
+    static Listing listFolders(const Text& directory);
+
+    void moveTo(const Text& target, const std::vector<posix::Mount>& mounts);
+    void refuse();
     void showVolume(const Text& root);
     void loadChildren(QStandardItem* item);
+    void showListing(QStandardItem* item, const Listing& listing);
+    void showLinkedFolders(QStandardItem* item, const TextList& folders);
+    void addFolders(QStandardItem* item, const TextList& names);
+    void mark(QStandardItem* item, const QString& why);
     QStandardItem* childNamed(QStandardItem* item, const Text& name);
+    QStandardItem* itemAt(const QPersistentModelIndex& index) const;
 
     EventSink raise_;
     QStandardItemModel model_;
     Text root_;
     Text path_;
+    unsigned move_ = 0;  // counts moves, so that a late answer knows it was overtaken
+    unsigned startMove_ = 0;
+    QPointer<VolumeBox> drives_;
+    BackgroundCalls calls_{this};
 };
 
 }  // namespace platform::qt

@@ -28,7 +28,9 @@ public:
     void processPendingEvents() override;
     [[noreturn]] void exit(int code) override;
     void atExit(std::function<void()> routine) override;
-    FileSystem& fileSystem() override { return fileSystem_; }
+    FileSystem& fileSystem() override { return *fileSystem_; }
+    // For controls that list folders away from the event loop: their calls may outlive the runtime.
+    std::shared_ptr<FileSystem> sharedFileSystem() const { return fileSystem_; }
 
     // The open windows, oldest first.
     std::vector<QtWindow*> openWindows() const;
@@ -42,7 +44,7 @@ private:
     void runAtExitRoutines();
 
     QApplication& application_;
-    posix::PosixFileSystem fileSystem_;
+    std::shared_ptr<posix::PosixFileSystem> fileSystem_ = std::make_shared<posix::PosixFileSystem>();
     std::vector<std::unique_ptr<QtWindow>> windows_;
     std::vector<std::unique_ptr<QtWindow>> closedDuringHandler_;
     int handlersRunning_ = 0;

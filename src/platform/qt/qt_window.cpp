@@ -21,6 +21,7 @@
 #include "platform/qt/fonts.h"
 #include "platform/qt/qt_runtime.h"
 #include "platform/qt/text_conversion.h"
+#include "platform/qt/volume_box.h"
 
 namespace platform::qt {
 namespace {
@@ -108,7 +109,8 @@ QPixmap pictureNamed(const Text& name, QSize size) {
 }
 
 // The widget for one row of a design, raising its events through `raise`.
-QWidget* makeControl(const ControlDesign& design, QWidget* container, const EventSink& raise) {
+QWidget* makeControl(const ControlDesign& design, QWidget* container, const EventSink& raise,
+                     const std::shared_ptr<FileSystem>& fileSystem) {
     switch (design.kind) {
         case ControlKind::Label:
         case ControlKind::PictureLabel: {
@@ -149,7 +151,7 @@ QWidget* makeControl(const ControlDesign& design, QWidget* container, const Even
             combo->setCurrentIndex(-1);  // the window's own handlers choose the first selection
             return combo;
         }
-        case ControlKind::ListBox: return new MultiSelectListBox(container, raise);
+        case ControlKind::ListBox: return new MultiSelectListBox(container, raise, fileSystem);
         case ControlKind::DriveBox: return new VolumeBox(container, raise);
         case ControlKind::DirectoryBox: return new DirectoryTreeBox(container, raise);
         case ControlKind::ReportList: return new ReportTable(container, design.columns);
@@ -192,7 +194,8 @@ void QtWindow::build() {
     for (const ControlDesign& design : design_.controls) {
         QWidget* container = design.parent.empty() ? widget_.data() : control(design.parent);
         const Text name = design.name;
-        QWidget* built = makeControl(design, container, [this, name](Event event) { raise(name, event); });
+        QWidget* built = makeControl(design, container, [this, name](Event event) { raise(name, event); },
+                                     runtime_.sharedFileSystem());
         built->setObjectName(toDisplay(design.name));
         const bool isCombo = design.kind == ControlKind::ComboBox || design.kind == ControlKind::DriveBox;
         built->setGeometry(design.left, design.top, design.width,
@@ -204,6 +207,17 @@ void QtWindow::build() {
     }
     for (const ControlDesign& design : design_.controls) nameForScreenReaders(design);
     bindWindowKeys();
+    showVolumesOfTreesInDriveBoxes();
+}
+
+void QtWindow::showVolumesOfTreesInDriveBoxes() {
+    VolumeBox* drives = nullptr;
+    for (const ControlDesign& design : design_.controls) {
+        if (auto* box = dynamic_cast<VolumeBox*>(control(design.name))) drives = box;
+    }
+    for (const ControlDesign& design : design_.controls) {
+        if (auto* tree = dynamic_cast<DirectoryTreeBox*>(control(design.name))) tree->showVolumesIn(drives);
+    }
 }
 
 void QtWindow::bindWindowKeys() {

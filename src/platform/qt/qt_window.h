@@ -45,6 +45,8 @@ public:
 private:
     void build();
     void bindWindowKeys();
+    // A window with a drive box and a directory tree shows one place in both.
+    void showVolumesOfTreesInDriveBoxes();
     // Where the window's outer frame opens on the screen.
     QPoint openingPosition() const;
     void nameForScreenReaders(const ControlDesign& design);

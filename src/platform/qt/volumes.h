@@ -3,28 +3,19 @@
 
 #pragma once
 
-#include <vector>
 
 #include "platform/text.h"
 
 namespace platform::qt {
 
-struct Volume {
-    Text rootPath;
-    Text name;
-};
+// The home folder's path as the environment gives it, bytes unchanged.
+Text homeDirectory();
 
-// The mounted volumes a user would recognise: the root, the home folder's volume and
-// removable media; never pseudo file systems. The root comes first.
-std::vector<Volume> recognisableVolumes();
-
-// The root path of the mounted volume that holds the path.
-Text volumeRootOf(const Text& path);
-
+// Asks the volume, so it may wait as long as the volume does.
 bool isDirectory(const Text& path);
 
-// The directory the program was started from, where it can be shown; else the home
-// folder, else the root. Always an existing directory.
+// The directory the program was started from, where it can be shown; else the home folder,
+// else the root. Asks the volumes, so it may wait as long as they do.
 Text startDirectory();
 
 }  // namespace platform::qt

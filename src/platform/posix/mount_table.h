@@ -1,0 +1,44 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Quorvel developers
+
+#pragma once
+
+#include <string_view>
+#include <vector>
+
+#include "platform/text.h"
+
+namespace platform::posix {
+
+struct Mount {
+    Text mountPoint;  // exact bytes, escapes undone
+    Text type;
+    Text source;
+};
+
+// The mounts of a /proc/self/mountinfo text, in its order. The kernel writes a space, tab,
+// newline and backslash in a path as an octal escape (\040, \011, \012, \134); every other
+// byte, valid UTF-8 or not, stands as it is.
+std::vector<Mount> parseMountInfo(std::string_view table);
+
+// This process's mount table: read from the kernel's own account, which asks no volume anything.
+std::vector<Mount> readMountTable();
+
+// Pseudo and system file systems that hold nothing a user would rename.
+bool isPseudoFileSystem(std::string_view type);
+
+// Whether path lies at or below folder, comparing whole path components.
+bool isAtOrBelow(std::string_view path, std::string_view folder);
+
+// The roots of the mounted volumes a user would recognise, in the table's order: the root
+// first, then removable media and the home folder's volume; never pseudo file systems. Read
+// from the table alone: no volume is asked anything.
+std::vector<Text> recognisableVolumes(const std::vector<Mount>& mounts, const Text& home);
+
+// The mount point of the volume that holds the path, by the table alone: the longest mount
+// point at or above it.
+Text mountPointHolding(const std::vector<Mount>& mounts, const Text& path);
+
+bool isMountPoint(const std::vector<Mount>& mounts, const Text& path);
+
+}  // namespace platform::posix

@@ -1,0 +1,131 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Quorvel developers
+
+#pragma once
+
+#include <QMetaObject>
+#include <QObject>
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <thread>
+#include <utility>
+#include <vector>
+
+namespace platform::qt {
+
+// How long an action of the user waits for a volume before it goes on without the answer.
+inline constexpr std::chrono::milliseconds Patience{100};
+// How long a volume may take before it is shown as not answering.
+inline constexpr std::chrono::milliseconds UnansweredAfter{1000};
+
+// Asks the file system things on threads of their own, because a volume that stops answering
+// (a network share whose server is gone, a stopped FUSE daemon) holds the asking thread until
+// it answers, which may be never. Each call gets its own thread, so that such a volume holds up
+// only the calls made to it.
+//
+// A caller waits at most its patience for the answer; one that comes later is handed over on the
+// event-loop thread, while the receiver lives.
+class BackgroundCalls {
+public:
+    explicit BackgroundCalls(QObject* receiver) : mailbox_(std::make_shared<Mailbox>(receiver)) {}
+    // Answers not yet handed over go here, on the event-loop thread: what they hold (indexes into
+    // the receiver's models) must never be let go of on another thread.
+    ~BackgroundCalls() {
+        std::lock_guard lock(mailbox_->mutex);
+        mailbox_->receiver = nullptr;
+        for (const std::weak_ptr<CallBase>& waiting : mailbox_->calls) {
+            if (const std::shared_ptr<CallBase> call = waiting.lock()) call->forgetAnswer();
+        }
+    }
+    BackgroundCalls(const BackgroundCalls&) = delete;
+    BackgroundCalls& operator=(const BackgroundCalls&) = delete;
+
+    // Calls made and not yet handed back, in every part of the program.
+    static int inFlight() { return inFlight_.load(); }
+
+    // Runs `work` on a thread of its own and hands its result to `answer`: at once when it comes
+    // within `patience`, else later on the event-loop thread. Gives whether it came at once.
+    template <typename Result>
+    bool run(std::function<Result()> work, std::chrono::milliseconds patience, std::function<void(Result)> answer) {
+        auto call = std::make_shared<Call<Result>>();
+        call->answer = std::move(answer);
+        {
+            std::lock_guard lock(mailbox_->mutex);
+            std::erase_if(mailbox_->calls, [](const std::weak_ptr<CallBase>& waiting) { return waiting.expired(); });
+            mailbox_->calls.push_back(call);
+        }
+        ++inFlight_;
+        std::thread([mailbox = mailbox_, call, work = std::move(work)] {
+            Result result = work();
+            bool late = false;
+            {
+                std::lock_guard lock(call->mutex);
+                call->result = std::move(result);
+                call->answered.notify_all();
+                late = call->abandoned;
+            }
+            if (late) {
+                std::lock_guard post(mailbox->mutex);
+                // Posted while the receiver lives: Qt drops the event if the receiver goes first.
+                if (mailbox->receiver) {
+                    QMetaObject::invokeMethod(mailbox->receiver, [call] { call->handOver(); }, Qt::QueuedConnection);
+                }
+            }
+            --inFlight_;
+        }).detach();
+        {
+            std::unique_lock lock(call->mutex);
+            if (!call->answered.wait_for(lock, patience, [&] { return call->result.has_value(); })) {
+                call->abandoned = true;
+                return false;
+            }
+        }
+        call->handOver();
+        return true;
+    }
+
+private:
+    struct CallBase {
+        virtual ~CallBase() = default;
+        virtual void forgetAnswer() = 0;
+        std::mutex mutex;
+    };
+    template <typename Result>
+    struct Call final : CallBase {
+        std::condition_variable answered;
+        std::optional<Result> result;
+        std::function<void(Result)> answer;
+        bool abandoned = false;
+
+        void forgetAnswer() override {
+            std::lock_guard lock(mutex);
+            answer = nullptr;
+        }
+        // On the event-loop thread.
+        void handOver() {
+            std::unique_lock lock(mutex);
+            std::function<void(Result)> taken = std::move(answer);
+            answer = nullptr;
+            if (!taken || !result) return;
+            Result given = std::move(*result);
+            lock.unlock();
+            taken(std::move(given));
+        }
+    };
+    struct Mailbox {
+        explicit Mailbox(QObject* r) : receiver(r) {}
+        std::mutex mutex;
+        QObject* receiver;
+        std::vector<std::weak_ptr<CallBase>> calls;
+    };
+
+    std::shared_ptr<Mailbox> mailbox_;
+    static inline std::atomic<int> inFlight_{0};
+};
+
+}  // namespace platform::qt

@@ -1,0 +1,152 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Quorvel developers
+
+#include "platform/qt/volume_box.h"
+
+#include <fcntl.h>
+#include <sys/statfs.h>
+#include <unistd.h>
+
+#include <QApplication>
+#include <QTimer>
+#include <algorithm>
+#include <unordered_map>
+
+#include "platform/posix/mount_table.h"
+#include "platform/qt/text_conversion.h"
+#include "platform/qt/volumes.h"
+
+namespace platform::qt {
+namespace {
+
+constexpr int AnsweredRole = Qt::UserRole + 1;
+
+QString shownRoot(const Text& root, bool answered) {
+    return answered ? toDisplay(root) : toDisplay(root) + QString::fromUtf8("（无响应）");
+}
+
+}  // namespace
+
+VolumeBox::VolumeBox(QWidget* parent, EventSink raise) : QComboBox(parent), raise_(std::move(raise)) {
+    offerVolumes();
+    // The kernel flags the mount table for poll() with POLLPRI whenever a volume comes or goes.
+    mountTable_ = ::open("/proc/self/mountinfo", O_RDONLY | O_CLOEXEC);
+    if (mountTable_ >= 0) {
+        mountChanges_ = new QSocketNotifier(mountTable_, QSocketNotifier::Exception, this);
+        connect(mountChanges_, &QSocketNotifier::activated, this, [this] {
+            if (volumesChanged_) volumesChanged_();
+            offerVolumes();
+        });
+    }
+    connect(this, &QComboBox::currentIndexChanged, this, [this](int index) {
+        if (!quiet_) choose(index);
+    });
+    // Choosing the drive already shown goes to its root again, as choosing any drive does.
+    connect(this, &QComboBox::activated, this, [this](int index) {
+        if (index == indexAtPopup_) choose(index);
+        indexAtPopup_ = -1;
+    });
+}
+
+VolumeBox::~VolumeBox() {
+    delete mountChanges_;
+    if (mountTable_ >= 0) ::close(mountTable_);
+}
+
+Text VolumeBox::drive() const { return fromBytes(currentData().toByteArray()); }
+
+void VolumeBox::showPopup() {
+    indexAtPopup_ = currentIndex();
+    QComboBox::showPopup();
+}
+
+int VolumeBox::indexOf(const Text& root) const { return findData(toBytes(root)); }
+
+void VolumeBox::showVolume(const Text& root) {
+    shown_ = root;
+    quiet_ = true;
+    if (indexOf(root) < 0) {
+        QComboBox::addItem(shownRoot(root, true), toBytes(root));
+        ask(root);
+    }
+    setCurrentIndex(indexOf(root));
+    quiet_ = false;
+}
+
+void VolumeBox::offerVolumes() {
+    std::vector<Text> roots = posix::recognisableVolumes(posix::readMountTable(), homeDirectory());
+    // The volume on show stays, even gone, until another is chosen: the box shows what the tree does.
+    if (!shown_.empty() && std::find(roots.begin(), roots.end(), shown_) == roots.end()) roots.push_back(shown_);
+    // What the box learnt of a volume still listed carries over.
+    struct Known {
+        QString text;
+        QVariant answered, foreground;
+    };
+    std::unordered_map<Text, Known> known;
+    for (int index = 0; index < count(); ++index) {
+        known[fromBytes(itemData(index).toByteArray())] = {itemText(index), itemData(index, AnsweredRole),
+                                                          itemData(index, Qt::ForegroundRole)};
+    }
+    quiet_ = true;
+    clear();
+    for (const Text& root : roots) {
+        const auto was = known.find(root);
+        if (was == known.end()) {
+            QComboBox::addItem(shownRoot(root, true), toBytes(root));
+            ask(root);
+            continue;
+        }
+        QComboBox::addItem(was->second.text, toBytes(root));
+        setItemData(count() - 1, was->second.answered, AnsweredRole);
+        setItemData(count() - 1, was->second.foreground, Qt::ForegroundRole);
+    }
+    setCurrentIndex(shown_.empty() ? -1 : indexOf(shown_));
+    quiet_ = false;
+}
+
+void VolumeBox::ask(const Text& root) {
+    const bool atOnce = calls_.run<bool>(
+        [root] {
+            struct statfs info {};
+            // Any answer, a refusal too, shows that the volume answers.
+            (void)::statfs(root.c_str(), &info);
+            return true;
+        },
+        std::chrono::milliseconds(0), [this, root](bool) {
+            --asking_;
+            markAnswered(root, true);
+        });
+    if (atOnce) return;
+    QTimer::singleShot(UnansweredAfter, this, [this, root] {
+        const int index = indexOf(root);
+        if (index >= 0 && !itemData(index, AnsweredRole).isValid()) markAnswered(root, false);
+    });
+}
+
+void VolumeBox::markAnswered(const Text& root, bool answered) {
+    const int index = indexOf(root);
+    if (index < 0) return;
+    if (answered) setItemData(index, true, AnsweredRole);
+    setItemText(index, shownRoot(root, answered));
+    setItemData(index, answered ? QVariant() : QVariant(palette().brush(QPalette::Disabled, QPalette::Text)),
+                Qt::ForegroundRole);
+}
+
+void VolumeBox::choose(int index) {
+    if (index < 0) return;
+    const Text root = fromBytes(itemData(index).toByteArray());
+    // A volume may have gone since the list was made: refused, and the box goes back to what
+    // the tree shows.
+    if (!posix::isMountPoint(posix::readMountTable(), root)) {
+        QApplication::beep();
+        const Text back = shown_;
+        shown_.clear();
+        offerVolumes();
+        showVolume(back);
+        return;
+    }
+    shown_ = root;
+    raise_(Event::DriveChanged);
+}
+
+}  // namespace platform::qt

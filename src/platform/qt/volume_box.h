@@ -1,0 +1,54 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Quorvel developers
+
+#pragma once
+
+#include <QComboBox>
+#include <QSocketNotifier>
+#include <functional>
+
+#include "platform/controls.h"
+#include "platform/qt/background_call.h"
+#include "platform/qt/event_sink.h"
+
+namespace platform::qt {
+
+// The mounted volumes, from the mount table alone. Each is asked whether it answers away from
+// the event loop; one that does not is greyed and marked until it does. The list follows
+// volumes as they come and go.
+class VolumeBox final : public QComboBox, public DriveBox {
+public:
+    VolumeBox(QWidget* parent, EventSink raise);
+    ~VolumeBox() override;
+
+    Text drive() const override;
+
+    // Shows the volume at this root, which the directory tree shows, without raising an event;
+    // offers it first where the box lacked it.
+    void showVolume(const Text& root);
+
+    // Runs whenever volumes come or go, before the box offers the volumes anew.
+    void onVolumesChanged(std::function<void()> changed) { volumesChanged_ = std::move(changed); }
+
+protected:
+    void showPopup() override;
+
+private:
+    void offerVolumes();
+    void ask(const Text& root);
+    void markAnswered(const Text& root, bool answered);
+    void choose(int index);
+    int indexOf(const Text& root) const;
+
+    EventSink raise_;
+    std::function<void()> volumesChanged_;
+    Text shown_;
+    int indexAtPopup_ = -1;
+    bool quiet_ = false;
+    int asking_ = 0;
+    int mountTable_ = -1;
+    QSocketNotifier* mountChanges_ = nullptr;
+    BackgroundCalls calls_{this};
+};
+
+}  // namespace platform::qt

@@ -1,0 +1,136 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Quorvel developers
+
+#include "platform/posix/mount_table.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace platform::posix {
+namespace {
+
+TEST(MountTable, GivesEachMountPointAsItsExactBytes) {
+    struct Case {
+        const char* line;
+        std::string mountPoint;
+        std::string type;
+        std::string source;
+    };
+    const Case cases[] = {
+        {"22 1 8:1 / / rw,relatime shared:1 - ext4 /dev/sda1 rw", "/", "ext4", "/dev/sda1"},
+        {"40 22 0:35 / /media/My\\040Disk rw - vfat /dev/sdb1 rw", "/media/My Disk", "vfat", "/dev/sdb1"},
+        {"41 22 0:36 / /mnt/a\\011b\\012c\\134d rw - ext4 /dev/sdc1 rw", "/mnt/a\tb\nc\\d", "ext4", "/dev/sdc1"},
+        // Bytes that are not UTF-8 stand as they are; a lone backslash too.
+        {"42 22 0:37 / /media/caf\xe9 rw - exfat /dev/sdd1 rw", "/media/caf\xe9", "exfat", "/dev/sdd1"},
+        {"43 22 0:38 / /media/caf\xef\xbf\xbd rw - exfat /dev/sde1 rw", "/media/caf\xef\xbf\xbd", "exfat", "/dev/sde1"},
+        {"44 22 0:39 / /media/a\\9b rw - ext4 /dev/sdf1 rw", "/media/a\\9b", "ext4", "/dev/sdf1"},
+        // Any number of optional fields before the separator.
+        {"45 22 0:40 / /media/nas rw,nosuid shared:7 master:3 propagate_from:2 - fuse.sshfs me@host:/ rw", "/media/nas",
+         "fuse.sshfs", "me@host:/"},
+        {"46 22 0:41 / /media/empty rw - tmpfs  rw", "/media/empty", "tmpfs", ""},
+        {"47 22 0:42 / /media/old rw - fuse.sshfs me@host:/photos\\040old rw", "/media/old", "fuse.sshfs",
+         "me@host:/photos old"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        const std::vector<Mount> mounts = parseMountInfo(c.line);
+        ASSERT_EQ(mounts.size(), 1u);
+        EXPECT_EQ(mounts[0].mountPoint, c.mountPoint);
+        EXPECT_EQ(mounts[0].type, c.type);
+        EXPECT_EQ(mounts[0].source, c.source);
+    }
+}
+
+TEST(MountTable, KeepsTheTablesOrderAndSkipsLinesItCannotRead) {
+    const std::string table =
+        "22 1 8:1 / / rw - ext4 /dev/sda1 rw\n"
+        "garbage\n"
+        "23 22 0:5 / /media/b rw - ext4 /dev/sdb1 rw\n"
+        "24 22 0:6 / /media/c rw shared:2\n"
+        "25 22 0:7 / /media/a rw - ext4 /dev/sdc1 rw";
+    const std::vector<Mount> mounts = parseMountInfo(table);
+    ASSERT_EQ(mounts.size(), 3u);
+    EXPECT_EQ(mounts[0].mountPoint, "/");
+    EXPECT_EQ(mounts[1].mountPoint, "/media/b");
+    EXPECT_EQ(mounts[2].mountPoint, "/media/a");
+    EXPECT_EQ(mounts[2].source, "/dev/sdc1");
+}
+
+TEST(MountTable, ThisProcessHasARoot) {
+    const std::vector<Mount> mounts = readMountTable();
+    ASSERT_FALSE(mounts.empty());
+    EXPECT_TRUE(std::any_of(mounts.begin(), mounts.end(), [](const Mount& m) { return m.mountPoint == "/"; }));
+}
+
+TEST(MountTable, PathsLieBelowWholeComponentsOnly) {
+    struct Case {
+        const char* path;
+        const char* folder;
+        bool below;
+    };
+    const Case cases[] = {
+        {"/media/usb", "/media", true},  {"/media", "/media", true},    {"/mediaX", "/media", false},
+        {"/media/usb", "/media/", true}, {"/anything", "/", true},      {"relative", "/", false},
+        {"/media", "/media/usb", false}, {"/media/usb:", "/media/usb", false},
+    };
+    for (const Case& c : cases) EXPECT_EQ(isAtOrBelow(c.path, c.folder), c.below) << c.path << " in " << c.folder;
+}
+
+std::vector<Mount> table(const std::vector<std::pair<std::string, std::string>>& mounts) {
+    std::vector<Mount> parsed;
+    for (const auto& [mountPoint, type] : mounts) parsed.push_back({mountPoint, type, "source"});
+    return parsed;
+}
+
+TEST(MountTable, OffersTheRootRemovableMediaAndHomesVolumeOnly) {
+    const std::vector<Mount> mounts = table({
+        {"/", "ext4"},
+        {"/proc", "proc"},
+        {"/home", "btrfs"},
+        {"/var/lib/docker/overlay2/x/merged", "overlay"},
+        {"/snap/core/1", "squashfs"},
+        {"/run/user/1000", "tmpfs"},
+        {"/media/me/USB STICK", "vfat"},
+        {"/media/me/caf\xe9", "exfat"},
+        {"/run/media/me/CARD", "exfat"},
+        {"/mnt/nas", "fuse.sshfs"},
+        {"/mnt/ram", "tmpfs"},
+        {"/mediation", "ext4"},
+        {"/srv/data", "xfs"},
+        {"/media/me/USB STICK", "vfat"},  // mounted twice over
+    });
+    EXPECT_EQ(recognisableVolumes(mounts, "/home/me"),
+              (std::vector<Text>{"/", "/home", "/media/me/USB STICK", "/media/me/caf\xe9", "/run/media/me/CARD",
+                                 "/mnt/nas"}));
+    // A home on the root volume adds nothing.
+    EXPECT_EQ(recognisableVolumes(table({{"/", "ext4"}, {"/srv/data", "xfs"}}), "/root"), std::vector<Text>{"/"});
+}
+
+TEST(MountTable, APathBelongsToTheDeepestMountAboveIt) {
+    const std::vector<Mount> mounts = table({{"/", "ext4"}, {"/media/usb", "vfat"}, {"/media/usb/inner", "ext4"}});
+    struct Case {
+        const char* path;
+        const char* holding;
+    };
+    const Case cases[] = {
+        {"/", "/"},
+        {"/media", "/"},
+        {"/media/usb", "/media/usb"},
+        {"/media/usb/photos", "/media/usb"},
+        {"/media/usb:", "/"},
+        {"/media/usb/inner/deep", "/media/usb/inner"},
+        {"/media/usbstick", "/"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(mountPointHolding(mounts, c.path), c.holding) << c.path;
+    EXPECT_TRUE(isMountPoint(mounts, "/media/usb"));
+    EXPECT_TRUE(isMountPoint(mounts, "/"));
+    EXPECT_FALSE(isMountPoint(mounts, "/media/usb:"));
+    EXPECT_FALSE(isMountPoint(mounts, "/media"));
+}
+
+}  // namespace
+}  // namespace platform::posix

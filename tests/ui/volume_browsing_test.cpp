@@ -1,0 +1,388 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Quorvel developers
+
+#include <dirent.h>
+#include <linux/capability.h>
+#include <sys/mount.h>
+#include <sys/stat.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+#include <QComboBox>
+#include <QLabel>
+#include <QListView>
+#include <QTreeView>
+#include <chrono>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <thread>
+
+#include "support/own_mounts.h"
+#include "support/temp_folder.h"
+#include "support/ui_fixture.h"
+#include "support/volume.h"
+#include "ui/file_select_window.h"
+#include "ui/main_window.h"
+
+namespace ui {
+namespace {
+
+using test_support::Mounted;
+using test_support::StandInDaemon;
+using test_support::StoppedProcesses;
+using test_support::TempFolder;
+using Names = std::vector<std::string>;
+using Clock = std::chrono::steady_clock;
+
+constexpr const char* MainTitle = "Quorvel-批量文件改名";
+constexpr const char* FileSelectTitle = "选择改名文件";
+constexpr int TextPattern = 7;  // "*.txt"
+constexpr int EveryPattern = 8;  // "*.*"
+// Long enough for any answer on a busy machine; a window held up by a hung volume would be
+// held until the volume is resumed, after StoppedFor.
+constexpr auto Answers = std::chrono::seconds(5);
+constexpr auto StoppedFor = std::chrono::seconds(40);
+
+QString shown(const char* utf8) { return QString::fromUtf8(utf8); }
+
+void writeFileAt(const std::string& path) { std::ofstream(path) << "content"; }
+
+// The window starts in a fresh folder of its own, with removable media mounted under a
+// /media that this process alone sees.
+class VolumeBrowsing : public test_support::UiFixture {
+protected:
+    void SetUp() override {
+        static const std::string whyNot = test_support::enterOwnMountNamespace();
+        if (!whyNot.empty()) GTEST_SKIP() << whyNot;
+        media = std::make_unique<Mounted>("quorvel-media", "/media", "tmpfs");
+    }
+    void TearDown() override {
+        for (platform::qt::QtWindow* open : runtime.openWindows()) open->close();
+        settle();
+    }
+
+    TempFolder folder;
+    const std::string folderPath = std::filesystem::canonical(folder.path()).string();
+    test_support::WorkingDirectory startHere{folderPath};
+    std::unique_ptr<Mounted> media;
+
+    QWidget* openFileSelect() {
+        if (!ui.mainWindow) main_window::show(ui);
+        click(window(MainTitle), main_window::ChooseFilesButton);
+        return window(FileSelectTitle);
+    }
+    QWidget* fileSelect() const { return window(FileSelectTitle); }
+    platform::Window& handlersView() const { return *platformWindow(FileSelectTitle); }
+    std::string directoryShown() const { return handlersView().directoryBox(file_select_window::DirectoryBox).path(); }
+    QComboBox* drives() { return control<QComboBox>(fileSelect(), file_select_window::DriveBox); }
+    QListView* fileList() { return control<QListView>(fileSelect(), file_select_window::FileList); }
+    QTreeView* tree() { return control<QTreeView>(fileSelect(), file_select_window::DirectoryBox); }
+    QString countShown() { return control<QLabel>(fileSelect(), file_select_window::SelectedCountLabel)->text(); }
+    void choosePattern(int index) { control<QComboBox>(fileSelect(), file_select_window::PatternBox)->setCurrentIndex(index); }
+
+    std::string driveShown() { return drives()->currentData().toByteArray().toStdString(); }
+    int driveIndex(const std::string& root) { return drives()->findData(QByteArray::fromStdString(root)); }
+    QString driveText(const std::string& root) { return drives()->itemText(driveIndex(root)); }
+    Names listed() {
+        Names names;
+        const QAbstractItemModel* model = fileList()->model();
+        for (int row = 0; row < model->rowCount(); ++row) {
+            names.push_back(model->index(row, 0).data().toString().toStdString());
+        }
+        return names;
+    }
+    // The names that the tree shows under a folder.
+    QStringList childrenOf(const QPersistentModelIndex& index) {
+        QStringList names;
+        const QAbstractItemModel* model = tree()->model();
+        for (int row = 0; row < model->rowCount(index); ++row) names << model->index(row, 0, index).data().toString();
+        return names;
+    }
+
+    // Runs the action and says whether it came back while the volume may still be hung.
+    static ::testing::AssertionResult answers(const std::function<void()>& action) {
+        const auto start = Clock::now();
+        action();
+        const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start);
+        if (took < Answers) return ::testing::AssertionSuccess();
+        return ::testing::AssertionFailure() << "held up for " << took.count() << " ms";
+    }
+    // Handles events until the condition holds or the time is up; gives the condition.
+    static bool eventually(const std::function<bool()>& condition, std::chrono::milliseconds within = Answers) {
+        const auto deadline = Clock::now() + within;
+        while (!condition()) {
+            if (Clock::now() > deadline) return false;
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        return true;
+    }
+
+    // Walks the window through a hung volume at `share` (whose only text file is
+    // on-share.txt), linked from the start folder as "nas", until `resume` makes it answer.
+    void browseWhileHung(const std::string& share, StoppedProcesses& stopped) {
+        folder.writeFile("here.txt");
+        folder.makeDirectory("photos");
+        ASSERT_EQ(::symlink(share.c_str(), folder.pathOf("nas").c_str()), 0);
+
+        QWidget* files = nullptr;
+        ASSERT_TRUE(answers([&] { files = openFileSelect(); }));
+        ASSERT_NE(files, nullptr);
+        EXPECT_TRUE(eventually([&] { return directoryShown() == folderPath; }));
+        ASSERT_TRUE(answers([&] { choosePattern(TextPattern); }));
+        EXPECT_TRUE(eventually([&] { return listed() == Names{"here.txt"}; }));
+
+        // The hung volume is listed, and marked once it has kept the box waiting.
+        ASSERT_GE(driveIndex(share), 0);
+        EXPECT_TRUE(eventually([&] { return driveText(share).contains(shown("无响应")); })) << driveText(share).toStdString();
+
+        // The start folder's own folders come in; the link to the hung share does not hold them
+        // up, and shows as not answering.
+        const QPersistentModelIndex start(tree()->currentIndex());
+        EXPECT_TRUE(eventually([&] { return childrenOf(start) == QStringList({shown("nas（无响应）"), "photos"}); }))
+            << childrenOf(start).join(",").toStdString();
+
+        // Choosing the hung drive moves box, tree and list there at once; the list says why it is empty.
+        ASSERT_TRUE(answers([&] { drives()->setCurrentIndex(driveIndex(share)); }));
+        EXPECT_EQ(directoryShown(), share);
+        EXPECT_EQ(driveShown(), share);
+        EXPECT_TRUE(listed().empty());
+        EXPECT_TRUE(eventually([&] { return fileList()->accessibleDescription().contains(shown("无响应")); }));
+        EXPECT_TRUE(eventually([&] { return tree()->currentIndex().data().toString().contains(shown("无响应")); }));
+
+        // Everything else stays usable.
+        ASSERT_TRUE(answers([&] { click(files, file_select_window::SelectAllButton); }));
+        EXPECT_EQ(countShown(), shown("共选中 0 个文件"));
+        ASSERT_TRUE(answers([&] { choosePattern(EveryPattern); }));
+        ASSERT_TRUE(answers([&] { choosePattern(TextPattern); }));
+        EXPECT_FALSE(stopped.resumedByDeadline());
+
+        // Its answer fills in what waited for it.
+        stopped.resume();
+        EXPECT_TRUE(eventually([&] { return listed() == Names{"on-share.txt"}; }));
+        EXPECT_TRUE(fileList()->accessibleDescription().isEmpty());
+        EXPECT_TRUE(eventually([&] { return !driveText(share).contains(shown("无响应")); }));
+        EXPECT_TRUE(eventually([&] { return !tree()->currentIndex().data().toString().contains(shown("无响应")); }));
+
+        click(files, file_select_window::SelectAllButton);
+        click(files, file_select_window::OkButton);
+        EXPECT_EQ(job.JobDirectory, share + "/");
+        EXPECT_EQ(job.SelectedNames, Names{"on-share.txt"});
+
+        // Now that the share answers, the link to it shows as a folder.
+        settle();
+        openFileSelect();
+        ASSERT_TRUE(eventually([&] { return directoryShown() == folderPath; }));
+        const QPersistentModelIndex again(tree()->currentIndex());
+        EXPECT_TRUE(eventually([&] { return childrenOf(again) == QStringList({"nas", "photos"}); }))
+            << childrenOf(again).join(",").toStdString() << " under " << again.data().toString().toStdString();
+    }
+};
+
+TEST_F(VolumeBrowsing, AStoppedFuseDaemonHoldsUpNothing) {
+    TempFolder backing;
+    backing.writeFile("on-share.txt");
+    StandInDaemon usb(backing.path(), "/media/usb");
+    StoppedProcesses stopped({usb.pid()}, StoppedFor);
+    browseWhileHung("/media/usb", stopped);
+}
+
+TEST_F(VolumeBrowsing, AnSshfsShareWhoseServerStoppedHoldsUpNothing) {
+    const std::string whyNot = test_support::whyCannotMount(test_support::VolumeKind::Sshfs);
+    if (!whyNot.empty()) GTEST_SKIP() << whyNot;
+    test_support::Volume sshfs(test_support::VolumeKind::Sshfs);
+    writeFileAt(sshfs.mountPoint() + "/on-share.txt");
+    Mounted share(sshfs.mountPoint(), "/media/nas", "", MS_BIND);
+    StoppedProcesses stopped(test_support::processTree(sshfs.serverPid()), StoppedFor);
+    browseWhileHung("/media/nas", stopped);
+}
+
+TEST_F(VolumeBrowsing, LinksToAHungVolumeShowAsNotAnsweringUntilTheyAnswer) {
+    TempFolder backing;
+    backing.writeFile("on-share.txt");
+    StandInDaemon usb(backing.path(), "/media/usb");
+    folder.makeDirectory("photos");
+    ASSERT_EQ(::symlink("/media/usb", folder.pathOf("nas").c_str()), 0);
+    ASSERT_EQ(::symlink("/media/usb/on-share.txt", folder.pathOf("shared.txt").c_str()), 0);
+    StoppedProcesses stopped({usb.pid()}, StoppedFor);
+    ASSERT_TRUE(answers([&] { openFileSelect(); }));
+    ASSERT_TRUE(eventually([&] { return directoryShown() == folderPath; }));
+    const QPersistentModelIndex start(tree()->currentIndex());
+    const QStringList unanswered{shown("nas（无响应）"), "photos", shown("shared.txt（无响应）")};
+    EXPECT_TRUE(eventually([&] { return childrenOf(start) == unanswered; })) << childrenOf(start).join(",").toStdString();
+
+    // Once the volume answers, the link to a folder stays and the link to a file goes.
+    stopped.resume();
+    EXPECT_TRUE(eventually([&] { return childrenOf(start) == QStringList({"nas", "photos"}); }))
+        << childrenOf(start).join(",").toStdString();
+}
+
+TEST_F(VolumeBrowsing, OpensQuicklyAmongThousandsOfMountsAndListsOnlyVolumes) {
+    std::vector<std::unique_ptr<Mounted>> mounts;
+    for (int i = 0; i < 3000; ++i) {
+        mounts.push_back(std::make_unique<Mounted>("quorvel-many", "/media/m" + std::to_string(i), "tmpfs"));
+    }
+    TempFolder backing;
+    StandInDaemon usb(backing.path(), "/media/usb");
+    // Asking each volume in turn, or reading the table once per volume, took many seconds here.
+    const auto start = Clock::now();
+    QWidget* files = openFileSelect();
+    const auto took = Clock::now() - start;
+    ASSERT_NE(files, nullptr);
+    EXPECT_LT(took, std::chrono::seconds(3));
+    EXPECT_GE(driveIndex("/"), 0);
+    EXPECT_GE(driveIndex("/media/usb"), 0);
+    EXPECT_LT(driveIndex("/media/m0"), 0);
+    EXPECT_LT(driveIndex("/media/m2999"), 0);
+}
+
+TEST_F(VolumeBrowsing, ADriveOpensItsOwnRootWhateverItsNameHolds) {
+    // "caf\xE9" is not UTF-8; its sibling is the UTF-8 of the replacement character, which a
+    // text conversion of the first gives; the other sibling is the drive's text with ":".
+    const std::string drive = "/media/caf\xE9";
+    TempFolder backing;
+    backing.writeFile("on-drive.txt");
+    StandInDaemon usb(backing.path(), drive);
+    for (const std::string& sibling : {std::string("/media/caf\xEF\xBF\xBD"), drive + ":"}) {
+        ASSERT_EQ(::mkdir(sibling.c_str(), 0755), 0) << sibling;
+        writeFileAt(sibling + "/in-sibling.txt");
+    }
+    QWidget* files = openFileSelect();
+    settle();
+    choosePattern(TextPattern);
+    settle();
+    ASSERT_GE(driveIndex(drive), 0);
+    drives()->setCurrentIndex(driveIndex(drive));
+    settle();
+    EXPECT_EQ(directoryShown(), drive);
+    EXPECT_EQ(driveShown(), drive);
+    EXPECT_EQ(listed(), Names{"on-drive.txt"});
+    click(files, file_select_window::SelectAllButton);
+    click(files, file_select_window::OkButton);
+    EXPECT_EQ(job.JobDirectory, drive + "/");
+    EXPECT_EQ(job.SelectedNames, Names{"on-drive.txt"});
+}
+
+TEST_F(VolumeBrowsing, ADriveGoneMeanwhileIsRefusedAndTheBoxFollowsVolumesAsTheyComeAndGo) {
+    folder.writeFile("here.txt");
+    TempFolder backing;
+    auto usb = std::make_unique<StandInDaemon>(backing.path(), "/media/usb");
+    openFileSelect();
+    settle();
+    choosePattern(TextPattern);
+    settle();
+    const std::string startDrive = driveShown();
+    ASSERT_GE(driveIndex("/media/usb"), 0);
+    const int gone = driveIndex("/media/usb");
+
+    // Unmounted, and its folder removed, as automounters do; chosen before the box heard of it.
+    usb.reset();
+    ASSERT_NE(::access("/media/usb", F_OK), 0);
+    drives()->setCurrentIndex(gone);
+    EXPECT_EQ(driveShown(), startDrive);
+    EXPECT_EQ(directoryShown(), folderPath);
+    EXPECT_EQ(listed(), Names{"here.txt"});
+    EXPECT_LT(driveIndex("/media/usb"), 0);
+
+    // A volume that comes is offered without reopening the window.
+    auto card = std::make_unique<StandInDaemon>(backing.path(), "/media/card");
+    EXPECT_TRUE(eventually([&] { return driveIndex("/media/card") >= 0; }));
+    EXPECT_EQ(driveShown(), startDrive);
+
+    // Unmounted while the window shows it: all of the window goes to the volume that now holds its place.
+    drives()->setCurrentIndex(driveIndex("/media/card"));
+    settle();
+    ASSERT_EQ(directoryShown(), "/media/card");
+    card.reset();
+    EXPECT_TRUE(eventually([&] { return directoryShown() == "/media"; })) << directoryShown();
+    EXPECT_EQ(driveShown(), "/media");
+    EXPECT_LT(driveIndex("/media/card"), 0);
+}
+
+TEST_F(VolumeBrowsing, StartedOnAVolumeTheBoxWouldNotOfferBoxTreeAndListAgree) {
+    // A tmpfs, as /tmp often is: not removable media, yet where the user is.
+    TempFolder base;
+    Mounted scratch("quorvel-scratch", base.pathOf("scratch"), "tmpfs");
+    writeFileAt(scratch.mountPoint() + "/t.txt");
+    test_support::WorkingDirectory there(scratch.mountPoint());
+    QWidget* files = openFileSelect();
+    settle();
+    choosePattern(TextPattern);
+    settle();
+    EXPECT_EQ(directoryShown(), scratch.mountPoint());
+    EXPECT_EQ(driveShown(), scratch.mountPoint());
+    EXPECT_EQ(listed(), Names{"t.txt"});
+
+    drives()->setCurrentIndex(driveIndex("/"));
+    settle();
+    EXPECT_EQ(directoryShown(), "/");
+    EXPECT_EQ(driveShown(), "/");
+
+    drives()->setCurrentIndex(driveIndex(scratch.mountPoint()));
+    settle();
+    EXPECT_EQ(directoryShown(), scratch.mountPoint());
+    EXPECT_EQ(listed(), Names{"t.txt"});
+
+    // Chosen again from the drop-down list while the tree is deeper in, the drive goes back to its root.
+    ASSERT_EQ(::mkdir((scratch.mountPoint() + "/deeper").c_str(), 0755), 0);
+    handlersView().directoryBox(file_select_window::DirectoryBox).setPath(scratch.mountPoint() + "/deeper");
+    settle();
+    ASSERT_EQ(directoryShown(), scratch.mountPoint() + "/deeper");
+    drives()->showPopup();
+    emit drives()->activated(drives()->currentIndex());
+    drives()->hidePopup();
+    settle();
+    EXPECT_EQ(directoryShown(), scratch.mountPoint());
+    EXPECT_EQ(listed(), Names{"t.txt"});
+
+    click(files, file_select_window::SelectAllButton);
+    click(files, file_select_window::OkButton);
+    EXPECT_EQ(job.JobDirectory, scratch.mountPoint() + "/");
+}
+
+// Root reads every folder; without these two capabilities it reads as any user does.
+class WithoutReadingEverything {
+public:
+    WithoutReadingEverything() {
+        ::syscall(SYS_capget, &header_, saved_);
+        __user_cap_data_struct lowered[2] = {saved_[0], saved_[1]};
+        lowered[0].effective &= ~((1u << CAP_DAC_OVERRIDE) | (1u << CAP_DAC_READ_SEARCH));
+        ::syscall(SYS_capset, &header_, lowered);
+    }
+    ~WithoutReadingEverything() { ::syscall(SYS_capset, &header_, saved_); }
+    WithoutReadingEverything(const WithoutReadingEverything&) = delete;
+    WithoutReadingEverything& operator=(const WithoutReadingEverything&) = delete;
+
+private:
+    __user_cap_header_struct header_{_LINUX_CAPABILITY_VERSION_3, 0};
+    __user_cap_data_struct saved_[2]{};
+};
+
+TEST_F(VolumeBrowsing, AFolderThatCannotBeReadSaysWhyInTheSystemsWords) {
+    folder.makeDirectory("secret");
+    folder.writeFile("secret/hidden.txt");
+    ASSERT_EQ(::chmod(folder.pathOf("secret").c_str(), 0), 0);
+    WithoutReadingEverything asAUser;
+    if (DIR* readable = ::opendir(folder.pathOf("secret").c_str())) {
+        ::closedir(readable);
+        GTEST_SKIP() << "this process reads every folder";
+    }
+    openFileSelect();
+    settle();
+    choosePattern(TextPattern);
+    settle();
+    handlersView().directoryBox(file_select_window::DirectoryBox).setPath(folder.pathOf("secret"));
+    settle();
+    EXPECT_EQ(directoryShown(), folderPath + "/secret");
+    EXPECT_TRUE(listed().empty());
+    const QModelIndex secret = tree()->currentIndex();
+    EXPECT_EQ(secret.data().toString(), shown("secret（") + QString::fromLocal8Bit(std::strerror(EACCES)) + shown("）"));
+    EXPECT_TRUE(secret.data(Qt::ForegroundRole).isValid());
+    ::chmod(folder.pathOf("secret").c_str(), 0700);
+}
+
+}  // namespace
+}  // namespace ui
