@@ -61,7 +61,7 @@ const platform::WindowDesign& design() {
              .columns = renameTableColumns(), .accessibleName = "改名表"},
             {.name = Text(StatusLabel), .kind = ControlKind::Label, .left = 8, .top = 419, .width = 704,
              .height = 19, .textColour = Rgb{0, 0, 0}, .alignment = Alignment::Centre, .border = Border::Sunken,
-             .accessibleName = "状态栏"},
+             .accessibleName = "状态栏", .statusLine = true},
         },
         .placement = platform::Placement::Beside,
         .beside = fileSelectionPlace(),

@@ -7,11 +7,14 @@
 #include <QFontInfo>
 #include <QFontMetrics>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QStyleOptionFocusRect>
 
 #include <algorithm>
 
+#include "platform/qt/accessibility.h"
 #include "platform/qt/table_model.h"
 #include "platform/qt/text_conversion.h"
 #include "platform/qt/volumes.h"
@@ -30,6 +33,40 @@ void CaptionLabel::setCaption(const Text& text) {
     setText(toDisplay(text));
     if (shrinkToFit_) fitCaption();
     nameForScreenReaders();
+#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+    if (statusLine_ && !this->text().isEmpty()) {
+        QAccessibleAnnouncementEvent said(this, this->text());
+        QAccessible::updateAccessibility(&said);
+    }
+#endif
+}
+
+void CaptionLabel::actAsButton() {
+    setFocusPolicy(Qt::StrongFocus);
+    exposeAs(this, QAccessible::Button, [this] { raise_(Event::LeftButtonPressed); });
+}
+
+void CaptionLabel::actAsStatusLine() {
+    statusLine_ = true;
+    exposeAs(this, QAccessible::StatusBar);
+}
+
+void CaptionLabel::keyPressEvent(QKeyEvent* event) {
+    if (focusPolicy() != Qt::NoFocus && event->key() == Qt::Key_Space && !event->isAutoRepeat()) {
+        raise_(Event::LeftButtonPressed);
+        return;
+    }
+    QLabel::keyPressEvent(event);
+}
+
+void CaptionLabel::drawFocusFrame() {
+    if (!hasFocus()) return;
+    QPainter painter(this);
+    QStyleOptionFocusRect frame;
+    frame.initFrom(this);
+    frame.rect = contentsRect().adjusted(1, 1, -1, -1);
+    frame.backgroundColor = palette().color(backgroundRole());
+    style()->drawPrimitive(QStyle::PE_FrameFocusRect, &frame, &painter, this);
 }
 
 void CaptionLabel::setAccessibleTitle(const QString& title) {
@@ -80,6 +117,7 @@ void CaptionLabel::paintEvent(QPaintEvent* event) {
     const QFontMetrics metrics = fontMetrics();
     if (lines.size() < 2 || metrics.lineSpacing() * lines.size() <= room.height()) {
         QLabel::paintEvent(event);
+        drawFocusFrame();
         return;
     }
     // Tall CJK faces space lines wider than the designs measured their labels for: the lines
@@ -100,6 +138,8 @@ void CaptionLabel::paintEvent(QPaintEvent* event) {
         painter.drawText(left, baseline, shown);
         baseline += step;
     }
+    painter.end();
+    drawFocusFrame();
 }
 
 Text LineEditBox::content() const { return toText(text()); }
@@ -184,12 +224,25 @@ ReportTable::ReportTable(QWidget* parent, std::vector<ColumnDesign> columns)
     horizontalHeader()->setHighlightSections(false);
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
+    // Tab leaves the table for the window's buttons; the arrow keys move between cells.
+    setTabKeyNavigation(false);
     setWordWrap(false);
     setShowGrid(false);
     // The header's own minimum follows the font, and CJK faces are wide: the designs' widths win.
     int narrowest = horizontalHeader()->minimumSectionSize();
     for (const ColumnDesign& column : columns_) narrowest = std::min(narrowest, column.width);
     horizontalHeader()->setMinimumSectionSize(narrowest);
+}
+
+void ReportTable::keyPressEvent(QKeyEvent* event) {
+    // Ctrl+Tab leaves a control that keeps Tab to itself elsewhere; here it does what Tab does.
+    const bool tab = event->key() == Qt::Key_Tab || event->key() == Qt::Key_Backtab;
+    if (tab && (event->modifiers() & Qt::ControlModifier)) {
+        const bool back = event->key() == Qt::Key_Backtab || (event->modifiers() & Qt::ShiftModifier);
+        focusNextPrevChild(!back);
+        return;
+    }
+    QTableView::keyPressEvent(event);
 }
 
 void ReportTable::showTable(TableSource& table) {

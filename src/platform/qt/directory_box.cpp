@@ -11,6 +11,7 @@
 #include <algorithm>
 
 #include "platform/posix/name_matching.h"
+#include "platform/qt/name_display.h"
 #include "platform/qt/text_conversion.h"
 #include "platform/qt/volumes.h"
 
@@ -118,7 +119,7 @@ void DirectoryTreeBox::currentChanged(const QModelIndex& current, const QModelIn
 void DirectoryTreeBox::showVolume(const Text& root) {
     root_ = root;
     model_.clear();
-    model_.appendRow(makeItem(root, toDisplay(root)));
+    model_.appendRow(makeItem(root, shownName(root)));
 }
 
 void DirectoryTreeBox::loadChildren(QStandardItem* item) {
@@ -127,7 +128,7 @@ void DirectoryTreeBox::loadChildren(QStandardItem* item) {
     item->removeRows(0, item->rowCount());
     const Text directory = pathOf(item);
     QList<QStandardItem*> children;
-    for (const Text& name : subdirectoryNames(directory)) children.append(makeItem(joined(directory, name), toDisplay(name)));
+    for (const Text& name : subdirectoryNames(directory)) children.append(makeItem(joined(directory, name), shownName(name)));
     if (!children.isEmpty()) item->appendRows(children);
 }
 
@@ -137,7 +138,7 @@ QStandardItem* DirectoryTreeBox::childNamed(QStandardItem* item, const Text& nam
         if (pathOf(item->child(row)) == path) return item->child(row);
     }
     // Not listed when read (made since, or not readable): show it all the same.
-    QStandardItem* child = makeItem(path, toDisplay(name));
+    QStandardItem* child = makeItem(path, shownName(name));
     item->appendRow(child);
     return child;
 }

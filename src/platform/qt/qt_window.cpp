@@ -16,6 +16,7 @@
 #include <functional>
 #include <optional>
 
+#include "platform/qt/accessibility.h"
 #include "platform/qt/controls.h"
 #include "platform/qt/directory_box.h"
 #include "platform/qt/fonts.h"
@@ -170,11 +171,15 @@ QtWindow::QtWindow(QtRuntime& runtime, const WindowDesign& design, QWidget* pare
                                               : Qt::Window;
     widget_ = new QWidget(parentWidget, kind);
     widget_->setAttribute(Qt::WA_DeleteOnClose);
+    // Styles mark the focused control only once focus has moved by key; a keyboard user must
+    // see it from the start, on the first button as on the current cell of a table.
+    widget_->setAttribute(Qt::WA_KeyboardFocusChange);
     destroyedConnection_ = QObject::connect(widget_, &QObject::destroyed, [this] {
         widgetGone_ = true;
         runtime_.forget(*this);
     });
     build();
+    exposeAs(widget_, parentWidget ? QAccessible::Dialog : QAccessible::Window);
     ready_ = true;
 }
 
@@ -198,8 +203,11 @@ void QtWindow::build() {
         built->setGeometry(design.left, design.top, design.width,
                            isCombo ? std::min(design.height, ComboBoxHeight) : design.height);
         applyLook(built, design);
-        if (design.kind == ControlKind::Label && !design.font) {
-            static_cast<CaptionLabel*>(built)->shrinkCaptionsToFit();
+        if (design.kind == ControlKind::Label) {
+            auto* label = static_cast<CaptionLabel*>(built);
+            if (!design.font) label->shrinkCaptionsToFit();
+            if (design.statusLine) label->actAsStatusLine();
+            if (isPressed(name)) label->actAsButton();
         }
     }
     for (const ControlDesign& design : design_.controls) nameForScreenReaders(design);
@@ -274,8 +282,18 @@ DriveBox& QtWindow::driveBox(std::string_view name) { return controlAs<DriveBox>
 DirectoryBox& QtWindow::directoryBox(std::string_view name) { return controlAs<DirectoryBox>(name, "directory box"); }
 ReportList& QtWindow::reportList(std::string_view name) { return controlAs<ReportList>(name, "report list"); }
 
+bool QtWindow::isPressed(const Text& control) const {
+    return std::any_of(handlers_.begin(), handlers_.end(), [&](const HandlerBinding& binding) {
+        return binding.control == control && binding.event == Event::LeftButtonPressed;
+    });
+}
+
 void QtWindow::close() {
-    if (widget_) widget_->close();
+    if (!widget_) return;
+    // Keys go back to the window this one was shown under, as the mouse would take them there.
+    QWidget* parent = widget_->isActiveWindow() ? widget_->parentWidget() : nullptr;
+    widget_->close();
+    if (parent && parent->isVisible()) parent->activateWindow();
 }
 
 void QtWindow::raise(const Text& control, Event event) {

@@ -46,6 +46,8 @@ private:
     // Where the window's outer frame opens on the screen.
     QPoint openingPosition() const;
     void nameForScreenReaders(const ControlDesign& design);
+    // Whether a handler acts on the left button pressed on this control.
+    bool isPressed(const Text& control) const;
     template <typename Interface>
     Interface& controlAs(std::string_view name, const char* kind);
 

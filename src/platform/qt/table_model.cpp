@@ -6,6 +6,7 @@
 #include <QMetaObject>
 #include <algorithm>
 
+#include "platform/qt/name_display.h"
 #include "platform/qt/text_conversion.h"
 
 namespace platform::qt {
@@ -26,8 +27,10 @@ int TableModel::columnCount(const QModelIndex& parent) const {
 
 QVariant TableModel::data(const QModelIndex& index, int role) const {
     if (!index.isValid()) return {};
-    if (role == Qt::DisplayRole) {
-        return toDisplay(source_.cell(static_cast<std::size_t>(index.row()), static_cast<std::size_t>(index.column())));
+    if (role == Qt::DisplayRole || role == Qt::ToolTipRole || role == Qt::AccessibleTextRole) {
+        const Text& cell = source_.cell(static_cast<std::size_t>(index.row()), static_cast<std::size_t>(index.column()));
+        if (role == Qt::ToolTipRole && cell.empty()) return {};
+        return shownName(cell);
     }
     if (role == Qt::TextAlignmentRole) return QVariant::fromValue(Qt::AlignLeft | Qt::AlignVCenter);
     return {};
