@@ -10,7 +10,6 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QStyleOptionFocusRect>
 
 #include <algorithm>
 
@@ -61,12 +60,11 @@ void CaptionLabel::keyPressEvent(QKeyEvent* event) {
 
 void CaptionLabel::drawFocusFrame() {
     if (!hasFocus()) return;
+    // Drawn in the label's own text colour: the desktop's highlight may be any colour on a
+    // ground the design fixed.
     QPainter painter(this);
-    QStyleOptionFocusRect frame;
-    frame.initFrom(this);
-    frame.rect = contentsRect().adjusted(1, 1, -1, -1);
-    frame.backgroundColor = palette().color(backgroundRole());
-    style()->drawPrimitive(QStyle::PE_FrameFocusRect, &frame, &painter, this);
+    painter.setPen(QPen(palette().color(foregroundRole()), 1, Qt::DotLine));
+    painter.drawRect(contentsRect().adjusted(2, 2, -3, -3));
 }
 
 void CaptionLabel::setAccessibleTitle(const QString& title) {

@@ -171,9 +171,6 @@ QtWindow::QtWindow(QtRuntime& runtime, const WindowDesign& design, QWidget* pare
                                               : Qt::Window;
     widget_ = new QWidget(parentWidget, kind);
     widget_->setAttribute(Qt::WA_DeleteOnClose);
-    // Styles mark the focused control only once focus has moved by key; a keyboard user must
-    // see it from the start, on the first button as on the current cell of a table.
-    widget_->setAttribute(Qt::WA_KeyboardFocusChange);
     destroyedConnection_ = QObject::connect(widget_, &QObject::destroyed, [this] {
         widgetGone_ = true;
         runtime_.forget(*this);
