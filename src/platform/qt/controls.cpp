@@ -10,6 +10,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QStyleOptionHeader>
 
 #include <algorithm>
 
@@ -214,8 +215,50 @@ VolumeBox::VolumeBox(QWidget* parent, EventSink raise) : QComboBox(parent) {
 
 Text VolumeBox::drive() const { return fromBytes(currentData().toByteArray()); }
 
+namespace {
+
+// Column headers drawn on the table's own ground, in the table's own text colour: styles mix
+// their header colours from roles that a design fixes only in part (Adwaita-Dark painted the
+// captions grey on the design's white, too faint to read).
+class DesignHeader final : public QHeaderView {
+public:
+    using QHeaderView::QHeaderView;
+
+protected:
+    void paintSection(QPainter* painter, const QRect& rect, int logicalIndex) const override {
+        if (!rect.isValid()) return;
+        QStyleOptionHeader section;
+        initStyleOption(&section);
+        section.rect = rect;
+        section.section = logicalIndex;
+        const int visual = visualIndex(logicalIndex);
+        section.position = count() == 1            ? QStyleOptionHeader::OnlyOneSection
+                           : visual == 0            ? QStyleOptionHeader::Beginning
+                           : visual == count() - 1 ? QStyleOptionHeader::End
+                                                    : QStyleOptionHeader::Middle;
+        const QColor ground = palette().color(QPalette::Base), ink = palette().color(QPalette::Text);
+        for (QPalette::ColorRole role : {QPalette::Button, QPalette::Window, QPalette::Base}) {
+            section.palette.setColor(role, ground);
+        }
+        for (QPalette::ColorRole role : {QPalette::ButtonText, QPalette::WindowText, QPalette::Text}) {
+            section.palette.setColor(role, ink);
+        }
+        style()->drawControl(QStyle::CE_HeaderSection, &section, painter, this);
+        const int margin = style()->pixelMetric(QStyle::PM_HeaderMargin, &section, this);
+        const QRect room = rect.adjusted(margin, 0, -margin, 0);
+        const QString caption = model()->headerData(logicalIndex, orientation()).toString();
+        painter->save();
+        painter->setPen(ink);
+        painter->drawText(room, Qt::AlignLeft | Qt::AlignVCenter, fontMetrics().elidedText(caption, Qt::ElideRight, room.width()));
+        painter->restore();
+    }
+};
+
+}  // namespace
+
 ReportTable::ReportTable(QWidget* parent, std::vector<ColumnDesign> columns)
     : QTableView(parent), columns_(std::move(columns)) {
+    setHorizontalHeader(new DesignHeader(Qt::Horizontal, this));
     verticalHeader()->hide();
     verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
