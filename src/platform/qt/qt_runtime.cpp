@@ -81,6 +81,13 @@ std::vector<QtWindow*> QtRuntime::openWindows() const {
     return open;
 }
 
+QtWindow* QtRuntime::windowOf(const QWidget* widget) const {
+    for (const auto& window : windows_) {
+        if (window->widget() == widget) return window.get();
+    }
+    return nullptr;
+}
+
 void QtRuntime::dispatch(QtWindow& window, const std::vector<Handler>& handlers) {
     ++handlersRunning_;
     for (const Handler& handler : handlers) handler(window);

@@ -248,10 +248,30 @@ QPoint QtWindow::openingPosition() const {
         case Placement::Beside: {
             const ScreenArea& area = design_.beside;
             const QPoint right(area.left + area.width + WindowGap, area.top);
-            at = room.contains(QRect(right, outer)) ? right : QPoint(area.left, area.top + area.height + WindowGap);
+            const QPoint below(area.left, area.top + area.height + WindowGap);
+            if (room.contains(QRect(right, outer))) at = right;
+            else if (room.contains(QRect(below, outer))) at = below;
             break;
         }
     }
+    at = keptOnScreen(at, outer, room);
+    // Where it would cover the part of its parent that must stay in view, it opens below that
+    // part, or above it, whichever the screen has room for.
+    const QtWindow* opener = parent ? runtime_.windowOf(parent) : nullptr;
+    if (opener && opener->design().keepInView) {
+        const ScreenArea& keep = *opener->design().keepInView;
+        const QRect kept(parent->mapToGlobal(QPoint(keep.left, keep.top)), QSize(keep.width, keep.height));
+        if (QRect(at, outer).intersects(kept)) {
+            const QPoint below(at.x(), kept.bottom() + 1 + WindowGap);
+            const QPoint above(at.x(), kept.top() - WindowGap - outer.height());
+            if (room.contains(QRect(below, outer))) at = below;
+            else if (room.contains(QRect(above, outer))) at = above;
+        }
+    }
+    return at;
+}
+
+QPoint QtWindow::keptOnScreen(QPoint at, QSize outer, const QRect& room) {
     // Wholly on the screen wherever it fits, its top-left corner first where it does not.
     at.setX(std::max(room.left(), std::min(at.x(), room.right() + 1 - outer.width())));
     at.setY(std::max(room.top(), std::min(at.y(), room.bottom() + 1 - outer.height())));

@@ -45,6 +45,7 @@ private:
     void build();
     // Where the window's outer frame opens on the screen.
     QPoint openingPosition() const;
+    static QPoint keptOnScreen(QPoint at, QSize outer, const QRect& room);
     void nameForScreenReaders(const ControlDesign& design);
     // Whether a handler acts on the left button pressed on this control.
     bool isPressed(const Text& control) const;
