@@ -221,7 +221,9 @@ TEST_F(ColourScheme, TheTablesHeaderStaysLegibleUnderEveryStyle) {
         }
         const QColor ground = QColor(std::max_element(coverage.begin(), coverage.end()).key());
         double strongest = 1;
-        for (auto at = coverage.begin(); at != coverage.end(); ++at) strongest = std::max(strongest, contrast(QColor(at.key()), ground));
+        for (auto at = coverage.begin(); at != coverage.end(); ++at) {
+            strongest = std::max(strongest, contrast(QColor(at.key()), ground));
+        }
         EXPECT_GE(strongest, 4.5) << key.toStdString() << ": header caption on " << ground.name().toStdString();
         main->close();
         settle();

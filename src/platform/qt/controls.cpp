@@ -15,6 +15,7 @@
 #include <algorithm>
 
 #include "platform/qt/accessibility.h"
+#include "platform/qt/name_display.h"
 #include "platform/qt/table_model.h"
 #include "platform/qt/text_conversion.h"
 #include "platform/qt/volumes.h"
@@ -205,8 +206,8 @@ void MultiSelectListBox::selectAll() {
 VolumeBox::VolumeBox(QWidget* parent, EventSink raise) : QComboBox(parent) {
     const Text startVolume = volumeRootOf(startDirectory());
     for (const Volume& volume : recognisableVolumes()) {
-        const QString shown = volume.name == volume.rootPath ? toDisplay(volume.rootPath)
-                                                            : toDisplay(volume.rootPath) + "  (" + toDisplay(volume.name) + ")";
+        const QString shown = volume.name == volume.rootPath ? shownName(volume.rootPath)
+                                                            : shownName(volume.rootPath) + "  (" + toDisplay(volume.name) + ")";
         QComboBox::addItem(shown, toBytes(volume.rootPath));
         if (volume.rootPath == startVolume) setCurrentIndex(count() - 1);
     }
@@ -249,7 +250,8 @@ protected:
         const QString caption = model()->headerData(logicalIndex, orientation()).toString();
         painter->save();
         painter->setPen(ink);
-        painter->drawText(room, Qt::AlignLeft | Qt::AlignVCenter, fontMetrics().elidedText(caption, Qt::ElideRight, room.width()));
+        painter->drawText(room, Qt::AlignLeft | Qt::AlignVCenter,
+                          fontMetrics().elidedText(caption, Qt::ElideRight, room.width()));
         painter->restore();
     }
 };

@@ -28,7 +28,8 @@ int TableModel::columnCount(const QModelIndex& parent) const {
 QVariant TableModel::data(const QModelIndex& index, int role) const {
     if (!index.isValid()) return {};
     if (role == Qt::DisplayRole || role == Qt::ToolTipRole || role == Qt::AccessibleTextRole) {
-        const Text& cell = source_.cell(static_cast<std::size_t>(index.row()), static_cast<std::size_t>(index.column()));
+        const Text& cell =
+            source_.cell(static_cast<std::size_t>(index.row()), static_cast<std::size_t>(index.column()));
         if (role == Qt::ToolTipRole && cell.empty()) return {};
         return shownName(cell);
     }
