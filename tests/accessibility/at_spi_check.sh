@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Copyright (C) 2026 The Quorvel developers
-# Runs the program on an X server and a session bus of its own and checks, through AT-SPI as a
+# Runs the program on an X server and a D-Bus bus of its own and checks, through AT-SPI as a
 # screen reader reads it, what it says. Everything started here ends with the script.
 set -euo pipefail
 program=$(realpath "$1")
@@ -11,8 +11,8 @@ if ! command -v Xvfb dbus-run-session >/dev/null ||
     exit 77
 fi
 here=$(cd "$(dirname "$0")" && pwd)
-if [ -z "${QUORVEL_OWN_SESSION:-}" ]; then
-    exec env QUORVEL_OWN_SESSION=1 dbus-run-session -- "$0" "$@"
+if [ -z "${QUORVEL_OWN_BUS:-}" ]; then
+    exec env QUORVEL_OWN_BUS=1 dbus-run-session -- "$0" "$@"
 fi
 
 work=$(mktemp -d)
