@@ -3,7 +3,6 @@
 
 // Every window works from the keyboard, and a keyboard user always sees where focus is. Keys go
 // where a user's keys go: to the focused control of the active window.
-#include <QAccessible>
 #include <QApplication>
 #include <QImage>
 #include <QLabel>
