@@ -74,6 +74,7 @@ struct ControlDesign {
     std::vector<Key> pressedByKeys;  // keys that press the button or label from anywhere in the window
     Text labelledBy;      // the label whose caption names the control to screen readers
     Text accessibleName;  // what screen readers call a control that no label names
+    bool statusLine = false;  // screen readers speak each change of its text, wherever focus is
 };
 
 struct ScreenArea {
@@ -87,7 +88,9 @@ struct ScreenArea {
 enum class Placement {
     AtDesign,           // at the design's left and top
     CentredOverParent,  // over the middle of the window it is shown under
-    Beside,             // beside another area: to its right where the screen has room, else below it
+    // Beside another area: to its right where the screen has room, else below it, else at the
+    // design's left and top.
+    Beside,
 };
 
 // Left, top, width and height are the window's outer frame on the screen.
@@ -101,6 +104,9 @@ struct WindowDesign {
     std::vector<ControlDesign> controls;
     Placement placement = Placement::AtDesign;
     ScreenArea beside;  // for Placement::Beside
+    // Part of the client area that windows shown under this one never cover where the screen
+    // has room (the row of buttons that opens them).
+    std::optional<ScreenArea> keepInView;
 };
 
 }  // namespace platform

@@ -75,7 +75,8 @@ const platform::WindowDesign& design() {
              .height = 18, .textColour = platform::Rgb{0, 0, 0}, .alignment = Alignment::Centre,
              .border = Border::Sunken},
             {.name = Text(PatternBox), .kind = ControlKind::ComboBox, .left = 16, .top = 360, .width = 167,
-             .height = 20, .items = {"*.bmp", "*.jpg", "*.tif", "*.gif", "*.png", "*.ico", "*.psd", "*.txt", "*.*"}},
+             .height = 20, .items = {"*.bmp", "*.jpg", "*.tif", "*.gif", "*.png", "*.ico", "*.psd", "*.txt", "*.*"},
+             .accessibleName = "文件类型"},
             {.name = Text(CustomPatternLabel), .kind = ControlKind::Label, .left = 17, .top = 382, .width = 154,
              .height = 16, .caption = "自定义 文件类型"},
             {.name = Text(CustomPatternBox), .kind = ControlKind::EditBox, .left = 16, .top = 399, .width = 96,
@@ -85,9 +86,9 @@ const platform::WindowDesign& design() {
             {.name = Text(SelectAllButton), .kind = ControlKind::Button, .left = 209, .top = 382, .width = 80,
              .height = 28, .caption = "全选"},
             {.name = Text(OkButton), .kind = ControlKind::Button, .left = 309, .top = 382, .width = 80, .height = 28,
-             .caption = "确定"},
+             .caption = "确定", .pressedByKeys = {platform::Key::Enter}},
             {.name = Text(CancelButton), .kind = ControlKind::Button, .left = 409, .top = 381, .width = 80,
-             .height = 28, .caption = "取消"},
+             .height = 28, .caption = "取消", .pressedByKeys = {platform::Key::Escape}},
         },
     };
     return window;

@@ -36,7 +36,8 @@ platform::ControlDesign button(std::string_view name, int left, const char* capt
 }
 
 // The file-selection window opens where its design puts it; the main window opens beside that
-// place, so that all its buttons stay in reach while the file-selection window is open.
+// place where the screen has room, so that all its buttons stay in reach while the
+// file-selection window is open. Elsewhere the windows shown under it keep clear of its buttons.
 platform::ScreenArea fileSelectionPlace() {
     const platform::WindowDesign& files = file_select_window::design();
     return {files.left, files.top, files.width, files.height};
@@ -66,10 +67,11 @@ const platform::WindowDesign& design() {
              .columns = renameTableColumns(), .accessibleName = "改名表"},
             {.name = Text(StatusLabel), .kind = ControlKind::Label, .left = 8, .top = 419, .width = 704,
              .height = 19, .textColour = Rgb{0, 0, 0}, .alignment = Alignment::Centre, .border = Border::Sunken,
-             .accessibleName = "状态栏"},
+             .accessibleName = "状态栏", .statusLine = true},
         },
         .placement = platform::Placement::Beside,
         .beside = fileSelectionPlace(),
+        .keepInView = platform::ScreenArea{8, 6, 496, 32},
     };
     return window;
 }

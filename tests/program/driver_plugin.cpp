@@ -7,13 +7,17 @@
 // Actions: wait (until the control is shown; a list, until its folder has been read), click (a
 // button), press (left button on a label), close (the window itself, as its title bar would),
 // text (type into an edit box), expect (a label's text),
-// column (every row of a report list shows the argument in column N: "N=text").
+// column (every row of a report list shows the argument in column N: "N=text"),
+// key (a key sequence such as "Ctrl+A" to the focused control, once the window is the active one),
+// focus (until the control has the keyboard focus),
+// current (a report list's current cell is at "row,column" and shows the text: "row,column=text").
 #include <QAbstractButton>
 #include <QAbstractItemModel>
 #include <QAbstractSpinBox>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QGenericPlugin>
+#include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTableView>
@@ -96,6 +100,23 @@ private:
             auto* label = qobject_cast<QLabel*>(control);
             if (!label) fail("not a label: " + step.control);
             if (label->text() != step.argument) return false;
+        } else if (step.action == "key") {
+            if (QApplication::activeWindow() != window) return false;
+            const QKeyCombination key = QKeySequence::fromString(step.argument)[0];
+            QWidget* focus = QApplication::focusWidget();
+            QTest::keyClick(focus ? focus : window, key.key(), key.keyboardModifiers());
+        } else if (step.action == "focus") {
+            const QWidget* focus = QApplication::focusWidget();
+            if (!focus || (focus != control && !control->isAncestorOf(focus))) return false;
+        } else if (step.action == "current") {
+            auto* table = qobject_cast<QTableView*>(control);
+            if (!table) fail("not a report list: " + step.control);
+            const QString place = step.argument.section('=', 0, 0);
+            const QModelIndex current = table->currentIndex();
+            if (current.row() != place.section(',', 0, 0).toInt() || current.column() != place.section(',', 1).toInt() ||
+                current.data().toString() != step.argument.section('=', 1)) {
+                return false;
+            }
         } else if (step.action == "column") {
             auto* table = qobject_cast<QTableView*>(control);
             if (!table) fail("not a report list: " + step.control);

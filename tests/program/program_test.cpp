@@ -9,6 +9,9 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <string>
 
@@ -128,6 +131,37 @@ TEST(Program, RenamesChosenFilesFromTheWindowsEndToEnd) {
                                                                   {"图003.bmp", "IMG_9.bmp"},
                                                                   {"图004.bmp", "IMG_10.bmp"},
                                                                   {"notes.txt", "notes.txt"}}));
+}
+
+// Choose a folder, select files, OK, number, rename, read each row's result and quit, with keys alone.
+TEST(Program, DoesTheWholeJobFromTheKeyboard) {
+    TempFolder folder;
+    folder.makeDirectory("照片");
+    for (const char* name : {"照片/b.bmp", "照片/a.bmp", "照片/c.txt", "here.bmp"}) folder.writeFile(name);
+    auto key = [](const std::string& window, const std::string& keys) { return step(window, "", "key", keys); };
+    const std::string script =
+        step(Main, "按钮1", "focus") + key(Main, "Space") + step(FileSelect, "驱动器框1", "focus") +
+        key(FileSelect, "Tab") + step(FileSelect, "目录框1", "focus") + key(FileSelect, "Right") +
+        key(FileSelect, "Right") + key(FileSelect, "Tab") + step(FileSelect, "列表框1", "focus") +
+        key(FileSelect, "Ctrl+A") + step(FileSelect, "标签2", "expect", "共选中 2 个文件") + key(FileSelect, "Return") +
+        step(Main, "标签1", "expect", "共选择 2 个文件") + step(Main, "按钮1", "focus") + key(Main, "Tab") +
+        key(Main, "Tab") + step(Main, "按钮3", "focus") + key(Main, "Space") + step(AutoNumber, "编辑框1", "focus") +
+        key(AutoNumber, "Return") + step(Main, "按钮3", "focus") + key(Main, "Shift+Tab") + step(Main, "按钮2", "focus") +
+        key(Main, "Space") + step(Main, "标签1", "expect", "改名处理结束,请查看!") + key(Main, "Tab") +
+        key(Main, "Tab") + key(Main, "Tab") + key(Main, "Tab") + key(Main, "Tab") + step(Main, "超级列表框1", "focus") +
+        key(Main, "End") + step(Main, "超级列表框1", "current", "0,5=改名成功") + key(Main, "Down") +
+        step(Main, "超级列表框1", "current", "1,5=改名成功") + key(Main, "Tab") + step(Main, "按钮1", "focus") +
+        key(Main, "Shift+Tab") + key(Main, "Shift+Tab") + step(Main, "按钮6", "focus") + key(Main, "Space");
+    const Outcome outcome = runProgram(folder.path(), script);
+    EXPECT_EQ(outcome.exitCode, 0) << outcome.errors;
+    std::map<std::string, std::string> inPictures;
+    for (const auto& entry : std::filesystem::directory_iterator(folder.pathOf("照片"))) {
+        std::ifstream file(entry.path());
+        inPictures[entry.path().filename().string()] = std::string(std::istreambuf_iterator<char>(file), {});
+    }
+    EXPECT_EQ(inPictures, (std::map<std::string, std::string>{
+                              {"A001.bmp", "照片/a.bmp"}, {"A002.bmp", "照片/b.bmp"}, {"c.txt", "照片/c.txt"}}));
+    EXPECT_EQ(folder.files(), (std::map<std::string, std::string>{{"here.bmp", "here.bmp"}}));
 }
 
 TEST(Program, EndingDuringARenameWalkKeepsEveryFileUnderOneOfItsTwoNames) {

@@ -4,6 +4,7 @@
 // What screen readers hear, through Qt's accessibility interface, the source of what they read
 // over AT-SPI.
 #include <QAccessible>
+#include <QApplication>
 #include <QLabel>
 
 #include "job/selection_import.h"
@@ -63,6 +64,7 @@ TEST_F(ScreenReaders, HearEveryFieldByItsOwnName) {
         {DialogTitle, auto_number_dialog::IncrementBox, "递增量", NamedBy::Both},
         {FileSelectTitle, file_select_window::CustomPatternBox, "自定义 文件类型", NamedBy::Both},
         {FileSelectTitle, file_select_window::DriveBox, "驱动器", NamedBy::ItsLabel},
+        {FileSelectTitle, file_select_window::PatternBox, "文件类型", NamedBy::ItsLabel},
         {FileSelectTitle, file_select_window::DirectoryBox, "目录", NamedBy::Itself},
         {FileSelectTitle, file_select_window::FileList, "文件列表", NamedBy::Itself},
         {MainTitle, main_window::RenameList, "改名表", NamedBy::Itself},
@@ -82,12 +84,42 @@ TEST_F(ScreenReaders, HearEveryFieldByItsOwnName) {
     }
 }
 
-TEST_F(ScreenReaders, HearTheStatusLineChange) {
-    QWidget* status = control(openAll(), main_window::StatusLabel);
+// A status bar's name changes are what screen readers speak while focus stays elsewhere.
+TEST_F(ScreenReaders, HearTheStatusLineChangeWhereverFocusIs) {
+    QWidget* main = openAll();
+    QWidget* status = control(main, main_window::StatusLabel);
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(status)->role(), QAccessible::StatusBar);
+    QWidget* focus = QApplication::focusWidget();
     job::importSelection(job, "/pics", {"a.jpg", "b.jpg"});
     EXPECT_EQ(nameHeard(status), QString::fromUtf8("状态栏：共选择 2 个文件"));
-    click(window(MainTitle), main_window::ClearButton);
+    click(main, main_window::ClearButton);
     EXPECT_EQ(nameHeard(status), QString::fromUtf8("状态栏：清空处理结束"));
+    EXPECT_EQ(QApplication::focusWidget(), focus);
+}
+
+TEST_F(ScreenReaders, MeetWindowsAsFramesAndDialogsAndTheAboutWindowsOkAsAButton) {
+    QWidget* main = openAll();
+    click(main, main_window::AboutButton);
+    struct Case {
+        const char* title;
+        QAccessible::Role role;
+    };
+    for (const Case& c : {Case{MainTitle, QAccessible::Window}, Case{FileSelectTitle, QAccessible::Dialog},
+                          Case{DialogTitle, QAccessible::Dialog}, Case{"关于", QAccessible::Dialog}}) {
+        QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(window(c.title));
+        EXPECT_EQ(accessible->role(), c.role) << c.title;
+        EXPECT_EQ(accessible->text(QAccessible::Name), QString::fromUtf8(c.title));
+    }
+    QWidget* ok = control(window("关于"), about_window::OkLabel);
+    QAccessibleInterface* button = QAccessible::queryAccessibleInterface(ok);
+    EXPECT_EQ(button->role(), QAccessible::Button);
+    EXPECT_EQ(button->text(QAccessible::Name), QString::fromUtf8("确定"));
+    EXPECT_TRUE(button->state().focusable);
+    ASSERT_NE(button->actionInterface(), nullptr);
+    EXPECT_EQ(button->actionInterface()->actionNames(), QStringList{QAccessibleActionInterface::pressAction()});
+    button->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    settle();
+    EXPECT_EQ(window("关于"), nullptr);
 }
 
 }  // namespace

@@ -10,6 +10,10 @@
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QHash>
+#include <QApplication>
+#include <QStyle>
+#include <QStyleFactory>
 #include <QTableView>
 #include <cmath>
 #include <filesystem>
@@ -192,6 +196,41 @@ TEST_F(ColourScheme, PartsWithDesignedColoursLookTheSameUnderADarkScheme) {
     for (std::size_t i = 0; i < std::size(parts); ++i) {
         EXPECT_TRUE(light[i] == dark[i]) << parts[i].window << " part " << i;
     }
+}
+
+// The rename table's header, as each installed style paints it with that style's own colour
+// scheme: its captions stand out from its ground as well as the rows' text does.
+TEST_F(ColourScheme, TheTablesHeaderStaysLegibleUnderEveryStyle) {
+    const QString previousStyle = QApplication::style()->name();
+    const QPalette previousPalette = QApplication::palette();
+    for (const QString& key : QStyleFactory::keys()) {
+        QApplication::setStyle(QStyleFactory::create(key));
+        QApplication::setPalette(QApplication::style()->standardPalette());
+        main_window::show(ui);
+        QWidget* main = window(MainTitle);
+        settle();
+        QHeaderView* header = control<QTableView>(main, main_window::RenameList)->horizontalHeader();
+        const QImage picture = header->grab().toImage();
+        const qreal scale = picture.devicePixelRatio();
+        // The caption of "原名称", inside its section's edges.
+        const QRect caption(QPoint(header->sectionViewportPosition(1) + 3, 2) * scale,
+                            QSize(header->sectionSize(1) / 2, header->height() - 4) * scale);
+        QHash<QRgb, int> coverage;
+        for (int y = caption.top(); y <= caption.bottom(); ++y) {
+            for (int x = caption.left(); x <= caption.right(); ++x) ++coverage[picture.pixel(x, y)];
+        }
+        const QColor ground = QColor(std::max_element(coverage.begin(), coverage.end()).key());
+        double strongest = 1;
+        for (auto at = coverage.begin(); at != coverage.end(); ++at) {
+            strongest = std::max(strongest, contrast(QColor(at.key()), ground));
+        }
+        EXPECT_GE(strongest, 4.5) << key.toStdString() << ": header caption on " << ground.name().toStdString();
+        main->close();
+        settle();
+        ui.mainWindow = nullptr;
+    }
+    QApplication::setStyle(previousStyle);
+    QApplication::setPalette(previousPalette);
 }
 
 // The designs' black texts stay black, and the windows are saved for a person to look at.

@@ -418,7 +418,8 @@ TEST_F(FileSelectWindow, NamesThatAreNotUtf8AreShownLegiblyAndHandedOverByteForB
     writeFiles({gbk, "z.txt"});
     QWidget* files = openFileSelect();
     choosePattern(7);
-    EXPECT_EQ(listed(), (Names{"z.txt", "测试.txt"}));
+    // Decoded, but marked so that it cannot pass for the UTF-8 name "测试.txt".
+    EXPECT_EQ(listed(), (Names{"z.txt", "\\GBK:测试.txt"}));
     ctrlClick(1);
     click(files, file_select_window::OkButton);
     EXPECT_EQ(job.SelectedNames, (Names{gbk}));

@@ -124,8 +124,8 @@ TEST_F(MainWindow, ShowsTheJobsRowsAndStatusAsTheyChange) {
 TEST_F(MainWindow, ShowsNamesThatAreNotUtf8Legibly) {
     mainWindow();
     job::importSelection(job, "/d", {"\xb2\xe2\xca\xd4.txt", "\xff\xfe.txt"});
-    EXPECT_EQ(cellShown(0, job::ColOldName), QString::fromUtf8("测试"));  // GB18030
-    EXPECT_FALSE(cellShown(1, job::ColOldName).isEmpty());
+    EXPECT_EQ(cellShown(0, job::ColOldName), QString::fromUtf8("\\GBK:测试"));  // GB18030, marked as such
+    EXPECT_EQ(cellShown(1, job::ColOldName), "\\xFF\\xFE");
     EXPECT_EQ(job.SelectedNames[0], "\xb2\xe2\xca\xd4.txt");
 }
 

@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Copyright (C) 2026 The Quorvel developers
 
-// Where the windows open on a screen of 1280 x 1024 pixels, the screen the window tests run on.
+// Where the windows open: on the 1280 x 1024 screen that the window tests run on, and on the
+// smaller screens that ctest gives this test (1024 x 768, and 1366 x 768 at 125 % and
+// 1920 x 1080 at 150 % in logical pixels).
 #include <QGuiApplication>
 #include <QPushButton>
 #include <QScreen>
@@ -29,7 +31,7 @@ class WindowPlacement : public test_support::UiFixture {};
 
 TEST_F(WindowPlacement, NoChildWindowCoversAButtonOfTheMainWindowAndAllStayOnTheScreen) {
     const QRect screen = QGuiApplication::primaryScreen()->geometry();
-    ASSERT_EQ(screen, QRect(0, 0, 1280, 1024));
+
     struct Child {
         std::string_view opener;
         const platform::WindowDesign& design;
@@ -67,6 +69,9 @@ TEST_F(WindowPlacement, NoChildWindowCoversAButtonOfTheMainWindowAndAllStayOnThe
 }
 
 TEST_F(WindowPlacement, TheFileSelectionWindowOpensWhereItsDesignPutsIt) {
+    if (QGuiApplication::primaryScreen()->availableGeometry().height() < 1024) {
+        GTEST_SKIP() << "no room beside or below the file-selection window's place for the main window";
+    }
     main_window::show(ui);
     click(window(MainTitle), main_window::ChooseFilesButton);
     const platform::WindowDesign& files = file_select_window::design();

@@ -7,12 +7,16 @@
 #include <QFontInfo>
 #include <QFontMetrics>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QTimer>
+#include <QStyleOptionHeader>
 
 #include <algorithm>
 
+#include "platform/qt/accessibility.h"
+#include "platform/qt/name_display.h"
 #include "platform/qt/table_model.h"
 #include "platform/qt/text_conversion.h"
 
@@ -30,6 +34,39 @@ void CaptionLabel::setCaption(const Text& text) {
     setText(toDisplay(text));
     if (shrinkToFit_) fitCaption();
     nameForScreenReaders();
+#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+    if (statusLine_ && !this->text().isEmpty()) {
+        QAccessibleAnnouncementEvent said(this, this->text());
+        QAccessible::updateAccessibility(&said);
+    }
+#endif
+}
+
+void CaptionLabel::actAsButton() {
+    setFocusPolicy(Qt::StrongFocus);
+    exposeAs(this, QAccessible::Button, [this] { raise_(Event::LeftButtonPressed); });
+}
+
+void CaptionLabel::actAsStatusLine() {
+    statusLine_ = true;
+    exposeAs(this, QAccessible::StatusBar);
+}
+
+void CaptionLabel::keyPressEvent(QKeyEvent* event) {
+    if (focusPolicy() != Qt::NoFocus && event->key() == Qt::Key_Space && !event->isAutoRepeat()) {
+        raise_(Event::LeftButtonPressed);
+        return;
+    }
+    QLabel::keyPressEvent(event);
+}
+
+void CaptionLabel::drawFocusFrame() {
+    if (!hasFocus()) return;
+    // Drawn in the label's own text colour: the desktop's highlight may be any colour on a
+    // ground the design fixed.
+    QPainter painter(this);
+    painter.setPen(QPen(palette().color(foregroundRole()), 1, Qt::DotLine));
+    painter.drawRect(contentsRect().adjusted(2, 2, -3, -3));
 }
 
 void CaptionLabel::setAccessibleTitle(const QString& title) {
@@ -80,6 +117,7 @@ void CaptionLabel::paintEvent(QPaintEvent* event) {
     const QFontMetrics metrics = fontMetrics();
     if (lines.size() < 2 || metrics.lineSpacing() * lines.size() <= room.height()) {
         QLabel::paintEvent(event);
+        drawFocusFrame();
         return;
     }
     // Tall CJK faces space lines wider than the designs measured their labels for: the lines
@@ -100,6 +138,8 @@ void CaptionLabel::paintEvent(QPaintEvent* event) {
         painter.drawText(left, baseline, shown);
         baseline += step;
     }
+    painter.end();
+    drawFocusFrame();
 }
 
 Text LineEditBox::content() const { return toText(text()); }
@@ -203,20 +243,76 @@ void MultiSelectListBox::selectAll() {
     selectionModel()->select(all, QItemSelectionModel::Select);
 }
 
+namespace {
+
+// Column headers drawn on the table's own ground, in the table's own text colour: styles mix
+// their header colours from roles that a design fixes only in part (Adwaita-Dark painted the
+// captions grey on the design's white, too faint to read).
+class DesignHeader final : public QHeaderView {
+public:
+    using QHeaderView::QHeaderView;
+
+protected:
+    void paintSection(QPainter* painter, const QRect& rect, int logicalIndex) const override {
+        if (!rect.isValid()) return;
+        QStyleOptionHeader section;
+        initStyleOption(&section);
+        section.rect = rect;
+        section.section = logicalIndex;
+        const int visual = visualIndex(logicalIndex);
+        section.position = count() == 1            ? QStyleOptionHeader::OnlyOneSection
+                           : visual == 0            ? QStyleOptionHeader::Beginning
+                           : visual == count() - 1 ? QStyleOptionHeader::End
+                                                    : QStyleOptionHeader::Middle;
+        const QColor ground = palette().color(QPalette::Base), ink = palette().color(QPalette::Text);
+        for (QPalette::ColorRole role : {QPalette::Button, QPalette::Window, QPalette::Base}) {
+            section.palette.setColor(role, ground);
+        }
+        for (QPalette::ColorRole role : {QPalette::ButtonText, QPalette::WindowText, QPalette::Text}) {
+            section.palette.setColor(role, ink);
+        }
+        style()->drawControl(QStyle::CE_HeaderSection, &section, painter, this);
+        const int margin = style()->pixelMetric(QStyle::PM_HeaderMargin, &section, this);
+        const QRect room = rect.adjusted(margin, 0, -margin, 0);
+        const QString caption = model()->headerData(logicalIndex, orientation()).toString();
+        painter->save();
+        painter->setPen(ink);
+        painter->drawText(room, Qt::AlignLeft | Qt::AlignVCenter,
+                          fontMetrics().elidedText(caption, Qt::ElideRight, room.width()));
+        painter->restore();
+    }
+};
+
+}  // namespace
+
 ReportTable::ReportTable(QWidget* parent, std::vector<ColumnDesign> columns)
     : QTableView(parent), columns_(std::move(columns)) {
+    setHorizontalHeader(new DesignHeader(Qt::Horizontal, this));
     verticalHeader()->hide();
     verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     horizontalHeader()->setHighlightSections(false);
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
+    // Tab leaves the table for the window's buttons; the arrow keys move between cells.
+    setTabKeyNavigation(false);
     setWordWrap(false);
     setShowGrid(false);
     // The header's own minimum follows the font, and CJK faces are wide: the designs' widths win.
     int narrowest = horizontalHeader()->minimumSectionSize();
     for (const ColumnDesign& column : columns_) narrowest = std::min(narrowest, column.width);
     horizontalHeader()->setMinimumSectionSize(narrowest);
+}
+
+void ReportTable::keyPressEvent(QKeyEvent* event) {
+    // Ctrl+Tab leaves a control that keeps Tab to itself elsewhere; here it does what Tab does.
+    const bool tab = event->key() == Qt::Key_Tab || event->key() == Qt::Key_Backtab;
+    if (tab && (event->modifiers() & Qt::ControlModifier)) {
+        const bool back = event->key() == Qt::Key_Backtab || (event->modifiers() & Qt::ShiftModifier);
+        focusNextPrevChild(!back);
+        return;
+    }
+    QTableView::keyPressEvent(event);
 }
 
 void ReportTable::showTable(TableSource& table) {

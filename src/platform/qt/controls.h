@@ -35,18 +35,27 @@ public:
     // that every change of the caption reaches them as a change of the name.
     void setAccessibleTitle(const QString& title);
 
+    // A label that a press acts on: it takes focus, Space presses it, and screen readers meet it
+    // as a button they can press.
+    void actAsButton();
+    // Screen readers meet the label as a status bar and speak every change of its caption.
+    void actAsStatusLine();
+
 protected:
     void mousePressEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
 
 private:
     void fitCaption();
+    void drawFocusFrame();
 
     void nameForScreenReaders();
 
     EventSink raise_;
     TextSource* shown_ = nullptr;
     bool shrinkToFit_ = false;
+    bool statusLine_ = false;
     QString accessibleTitle_;
 };
 
@@ -109,6 +118,9 @@ public:
     ReportTable(QWidget* parent, std::vector<ColumnDesign> columns);
     void showTable(TableSource& table) override;
     void scrollToRow(std::size_t row) override;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     std::vector<ColumnDesign> columns_;

@@ -15,6 +15,7 @@
 #include <unordered_set>
 
 #include "platform/posix/name_matching.h"
+#include "platform/qt/name_display.h"
 #include "platform/qt/text_conversion.h"
 #include "platform/qt/volumes.h"
 
@@ -39,7 +40,7 @@ Text nameOf(const Text& path) {
 }
 
 QString shownName(const QStandardItem* item) {
-    return toDisplay(item->parent() ? nameOf(pathOf(item)) : pathOf(item));
+    return qt::shownName(item->parent() ? nameOf(pathOf(item)) : pathOf(item));
 }
 
 Text joined(const Text& directory, const Text& name) {
@@ -190,7 +191,7 @@ void DirectoryTreeBox::showVolume(const Text& root) {
     root_ = root;
     path_.clear();
     model_.clear();
-    model_.appendRow(makeItem(root, toDisplay(root)));
+    model_.appendRow(makeItem(root, shownName(root)));
 }
 
 QStandardItem* DirectoryTreeBox::itemAt(const QPersistentModelIndex& index) const {
@@ -295,7 +296,7 @@ void DirectoryTreeBox::addFolders(QStandardItem* item, const TextList& names) {
                                             [](const Text& l, const Text& r) { return posix::naturalLess(l, r); });
         const int row = first + static_cast<int>(after - existing.begin());
         if (runs.empty() || runs.back().first != row) runs.emplace_back(row, QList<QStandardItem*>());
-        runs.back().second.append(makeItem(joined(directory, name), toDisplay(name)));
+        runs.back().second.append(makeItem(joined(directory, name), shownName(name)));
     }
     for (auto run = runs.rbegin(); run != runs.rend(); ++run) item->insertRows(run->first, run->second);
     // Folders that come in above the chosen one must not push it out of view.
@@ -328,7 +329,7 @@ QStandardItem* DirectoryTreeBox::childNamed(QStandardItem* item, const Text& nam
         if (posix::naturalLess(name, nameOf(child))) break;
     }
     // Not listed yet, or not at all (made since, or not readable): shown all the same.
-    QStandardItem* child = makeItem(path, toDisplay(name));
+    QStandardItem* child = makeItem(path, shownName(name));
     item->insertRow(row, child);
     return child;
 }

@@ -12,6 +12,14 @@ namespace platform::qt {
 
 QtRuntime::QtRuntime(QApplication& application) : application_(application) {
     application_.setQuitOnLastWindowClosed(false);
+    // Styles mark the focused control only after a Tab, and forget the mark at a click; a
+    // keyboard user must see where focus is from the start, on the first button as on the
+    // current cell of a table.
+    QObject::connect(&application_, &QApplication::focusChanged, &application_, [](QWidget*, QWidget* now) {
+        if (!now) return;
+        now->window()->setAttribute(Qt::WA_KeyboardFocusChange);
+        now->update();
+    });
 }
 
 QtRuntime::~QtRuntime() {
@@ -78,6 +86,13 @@ std::vector<QtWindow*> QtRuntime::openWindows() const {
         if (window->isOpen()) open.push_back(window.get());
     }
     return open;
+}
+
+QtWindow* QtRuntime::windowOf(const QWidget* widget) const {
+    for (const auto& window : windows_) {
+        if (window->widget() == widget) return window.get();
+    }
+    return nullptr;
 }
 
 void QtRuntime::dispatch(QtWindow& window, const std::vector<Handler>& handlers) {

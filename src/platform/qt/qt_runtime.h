@@ -34,6 +34,8 @@ public:
 
     // The open windows, oldest first.
     std::vector<QtWindow*> openWindows() const;
+    // The window whose widget this is, or nullptr.
+    QtWindow* windowOf(const QWidget* widget) const;
 
     // For QtWindow: runs the handlers of one event, and lets go of a window whose widget is
     // gone. Windows closed while handlers run stay allocated until none runs.

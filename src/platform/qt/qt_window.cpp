@@ -3,6 +3,7 @@
 
 #include "platform/qt/qt_window.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QGuiApplication>
@@ -16,6 +17,7 @@
 #include <functional>
 #include <optional>
 
+#include "platform/qt/accessibility.h"
 #include "platform/qt/controls.h"
 #include "platform/qt/directory_box.h"
 #include "platform/qt/fonts.h"
@@ -177,6 +179,7 @@ QtWindow::QtWindow(QtRuntime& runtime, const WindowDesign& design, QWidget* pare
         runtime_.forget(*this);
     });
     build();
+    exposeAs(widget_, parentWidget ? QAccessible::Dialog : QAccessible::Window);
     ready_ = true;
 }
 
@@ -201,8 +204,11 @@ void QtWindow::build() {
         built->setGeometry(design.left, design.top, design.width,
                            isCombo ? std::min(design.height, ComboBoxHeight) : design.height);
         applyLook(built, design);
-        if (design.kind == ControlKind::Label && !design.font) {
-            static_cast<CaptionLabel*>(built)->shrinkCaptionsToFit();
+        if (design.kind == ControlKind::Label) {
+            auto* label = static_cast<CaptionLabel*>(built);
+            if (!design.font) label->shrinkCaptionsToFit();
+            if (design.statusLine) label->actAsStatusLine();
+            if (isPressed(name)) label->actAsButton();
         }
     }
     for (const ControlDesign& design : design_.controls) nameForScreenReaders(design);
@@ -271,10 +277,30 @@ QPoint QtWindow::openingPosition() const {
         case Placement::Beside: {
             const ScreenArea& area = design_.beside;
             const QPoint right(area.left + area.width + WindowGap, area.top);
-            at = room.contains(QRect(right, outer)) ? right : QPoint(area.left, area.top + area.height + WindowGap);
+            const QPoint below(area.left, area.top + area.height + WindowGap);
+            if (room.contains(QRect(right, outer))) at = right;
+            else if (room.contains(QRect(below, outer))) at = below;
             break;
         }
     }
+    at = keptOnScreen(at, outer, room);
+    // Where it would cover the part of its parent that must stay in view, it opens below that
+    // part, or above it, whichever the screen has room for.
+    const QtWindow* opener = parent ? runtime_.windowOf(parent) : nullptr;
+    if (opener && opener->design().keepInView) {
+        const ScreenArea& keep = *opener->design().keepInView;
+        const QRect kept(parent->mapToGlobal(QPoint(keep.left, keep.top)), QSize(keep.width, keep.height));
+        if (QRect(at, outer).intersects(kept)) {
+            const QPoint below(at.x(), kept.bottom() + 1 + WindowGap);
+            const QPoint above(at.x(), kept.top() - WindowGap - outer.height());
+            if (room.contains(QRect(below, outer))) at = below;
+            else if (room.contains(QRect(above, outer))) at = above;
+        }
+    }
+    return at;
+}
+
+QPoint QtWindow::keptOnScreen(QPoint at, QSize outer, const QRect& room) {
     // Wholly on the screen wherever it fits, its top-left corner first where it does not.
     at.setX(std::max(room.left(), std::min(at.x(), room.right() + 1 - outer.width())));
     at.setY(std::max(room.top(), std::min(at.y(), room.bottom() + 1 - outer.height())));
@@ -303,11 +329,32 @@ DirectoryBox& QtWindow::directoryBox(std::string_view name) { return controlAs<D
 ReportList& QtWindow::reportList(std::string_view name) { return controlAs<ReportList>(name, "report list"); }
 
 void QtWindow::setEnabled(std::string_view name, bool enabled) {
-    if (QWidget* found = control(name)) found->setEnabled(enabled);
+    QWidget* found = control(name);
+    if (!found) return;
+    // A disabled control hands the keyboard focus on; it takes it back when enabled again,
+    // unless the user has moved the focus meanwhile.
+    const bool hadFocus = found->hasFocus();
+    found->setEnabled(enabled);
+    if (!enabled && hadFocus) {
+        focusHandedOn_ = {found, QApplication::focusWidget()};
+    } else if (enabled && focusHandedOn_.from == found) {
+        if (QApplication::focusWidget() == focusHandedOn_.to) found->setFocus();
+        focusHandedOn_ = {};
+    }
+}
+
+bool QtWindow::isPressed(const Text& control) const {
+    return std::any_of(handlers_.begin(), handlers_.end(), [&](const HandlerBinding& binding) {
+        return binding.control == control && binding.event == Event::LeftButtonPressed;
+    });
 }
 
 void QtWindow::close() {
-    if (widget_) widget_->close();
+    if (!widget_) return;
+    // Keys go back to the window this one was shown under, as the mouse would take them there.
+    QWidget* parent = widget_->isActiveWindow() ? widget_->parentWidget() : nullptr;
+    widget_->close();
+    if (parent && parent->isVisible()) parent->activateWindow();
 }
 
 void QtWindow::raise(const Text& control, Event event) {

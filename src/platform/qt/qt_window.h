@@ -49,7 +49,10 @@ private:
     void showVolumesOfTreesInDriveBoxes();
     // Where the window's outer frame opens on the screen.
     QPoint openingPosition() const;
+    static QPoint keptOnScreen(QPoint at, QSize outer, const QRect& room);
     void nameForScreenReaders(const ControlDesign& design);
+    // Whether a handler acts on the left button pressed on this control.
+    bool isPressed(const Text& control) const;
     template <typename Interface>
     Interface& controlAs(std::string_view name, const char* kind);
 
@@ -58,6 +61,10 @@ private:
     std::vector<HandlerBinding> handlers_;
     QPointer<QWidget> widget_;
     QMetaObject::Connection destroyedConnection_;
+    struct FocusHandedOn {
+        QPointer<QWidget> from, to;
+    };
+    FocusHandedOn focusHandedOn_;
     bool ready_ = false;
     bool widgetGone_ = false;
 };

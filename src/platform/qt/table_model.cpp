@@ -7,6 +7,7 @@
 #include <QMetaObject>
 #include <algorithm>
 
+#include "platform/qt/name_display.h"
 #include "platform/qt/text_conversion.h"
 
 namespace platform::qt {
@@ -35,19 +36,22 @@ QVariant TableModel::data(const QModelIndex& index, int role) const {
     if (!index.isValid()) return {};
     const auto row = static_cast<std::size_t>(index.row());
     const auto column = static_cast<std::size_t>(index.column());
-    if (role == Qt::DisplayRole) return toDisplay(source_.cell(row, column));
-    if (role == Qt::TextAlignmentRole) return QVariant::fromValue(Qt::AlignLeft | Qt::AlignVCenter);
-    if (column == source_.warningColumn()) {
+    if (column == source_.warningColumn() && !source_.warning(row).empty()) {
         const Text& warning = source_.warning(row);
-        if (warning.empty()) return {};
         switch (role) {
             // The table's text is always black on a light ground, whatever the desktop's scheme.
             case Qt::BackgroundRole: return WarningGround;
             case Qt::ToolTipRole:
             case Qt::AccessibleDescriptionRole: return toDisplay(warning);
-            default: return {};
+            default: break;
         }
     }
+    if (role == Qt::DisplayRole || role == Qt::ToolTipRole || role == Qt::AccessibleTextRole) {
+        const Text cell = source_.cell(row, column);
+        if (role == Qt::ToolTipRole && cell.empty()) return {};
+        return shownName(cell);
+    }
+    if (role == Qt::TextAlignmentRole) return QVariant::fromValue(Qt::AlignLeft | Qt::AlignVCenter);
     return {};
 }
 

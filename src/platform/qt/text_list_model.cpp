@@ -3,7 +3,7 @@
 
 #include "platform/qt/text_list_model.h"
 
-#include "platform/qt/text_conversion.h"
+#include "platform/qt/name_display.h"
 
 namespace platform::qt {
 
@@ -12,8 +12,10 @@ int TextListModel::rowCount(const QModelIndex& parent) const {
 }
 
 QVariant TextListModel::data(const QModelIndex& index, int role) const {
-    if (!index.isValid() || role != Qt::DisplayRole) return {};
-    return toDisplay(texts_[static_cast<std::size_t>(index.row())]);
+    if (!index.isValid()) return {};
+    // A long name shows whole in its tooltip; screen readers read the same unambiguous text.
+    if (role != Qt::DisplayRole && role != Qt::ToolTipRole && role != Qt::AccessibleTextRole) return {};
+    return shownName(texts_[static_cast<std::size_t>(index.row())]);
 }
 
 void TextListModel::clear() {

@@ -13,6 +13,7 @@
 #include <unordered_map>
 
 #include "platform/posix/mount_table.h"
+#include "platform/qt/name_display.h"
 #include "platform/qt/text_conversion.h"
 #include "platform/qt/volumes.h"
 
@@ -22,7 +23,7 @@ namespace {
 constexpr int AnsweredRole = Qt::UserRole + 1;
 
 QString shownRoot(const Text& root, bool answered) {
-    return answered ? toDisplay(root) : toDisplay(root) + QString::fromUtf8("（无响应）");
+    return answered ? shownName(root) : shownName(root) + QString::fromUtf8("（无响应）");
 }
 
 }  // namespace

@@ -1,0 +1,17 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Quorvel developers
+
+#pragma once
+
+#include <QAccessible>
+#include <QWidget>
+#include <functional>
+
+namespace platform::qt {
+
+// Screen readers meet the widget in this role from now on: a window as a frame or a dialog,
+// a label that acts as a button as a button they can press, a status line as a status bar.
+// Where `press` is given, it is the widget's one action.
+void exposeAs(QWidget* widget, QAccessible::Role role, std::function<void()> press = {});
+
+}  // namespace platform::qt

@@ -1,0 +1,188 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Quorvel developers
+
+#include "platform/qt/name_display.h"
+
+#include <QByteArrayView>
+#include <QList>
+#include <QStringDecoder>
+#include <vector>
+
+namespace platform::qt {
+namespace {
+
+// One shown unit of a name: a character, or a byte that starts no well-formed UTF-8 sequence.
+struct Unit {
+    char32_t code = 0;
+    bool rawByte = false;
+};
+
+// The code point of the well-formed UTF-8 sequence at `at` and its length; length 0 where
+// none starts (overlong forms, surrogates and values past U+10FFFF are not well-formed).
+std::pair<char32_t, std::size_t> decodeAt(std::string_view bytes, std::size_t at) {
+    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(bytes[i]); };
+    const unsigned char lead = byte(at);
+    if (lead < 0x80) return {lead, 1};
+    std::size_t length = 0;
+    char32_t code = 0;
+    unsigned char low = 0x80, high = 0xBF;
+    if (lead >= 0xC2 && lead <= 0xDF) {
+        length = 2;
+        code = lead & 0x1F;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+        length = 3;
+        code = lead & 0x0F;
+        if (lead == 0xE0) low = 0xA0;
+        if (lead == 0xED) high = 0x9F;
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        length = 4;
+        code = lead & 0x07;
+        if (lead == 0xF0) low = 0x90;
+        if (lead == 0xF4) high = 0x8F;
+    } else {
+        return {0, 0};
+    }
+    if (at + length > bytes.size()) return {0, 0};
+    for (std::size_t i = 1; i < length; ++i) {
+        const unsigned char next = byte(at + i);
+        if (next < (i == 1 ? low : 0x80) || next > (i == 1 ? high : 0xBF)) return {0, 0};
+        code = (code << 6) | (next & 0x3F);
+    }
+    return {code, length};
+}
+
+std::vector<Unit> utf8Units(std::string_view bytes, bool& wellFormed) {
+    std::vector<Unit> units;
+    units.reserve(bytes.size());
+    wellFormed = true;
+    for (std::size_t at = 0; at < bytes.size();) {
+        const auto [code, length] = decodeAt(bytes, at);
+        if (length == 0) {
+            wellFormed = false;
+            units.push_back({static_cast<unsigned char>(bytes[at]), true});
+            ++at;
+        } else {
+            units.push_back({code, false});
+            at += length;
+        }
+    }
+    return units;
+}
+
+// Characters that draw nothing, draw like another, or reorder what surrounds them.
+bool drawsUnseen(char32_t code) {
+    switch (QChar::category(code)) {
+        case QChar::Other_Control:
+        case QChar::Other_Format:
+        case QChar::Other_Surrogate:
+        case QChar::Other_PrivateUse:
+        case QChar::Other_NotAssigned:
+        case QChar::Separator_Line:
+        case QChar::Separator_Paragraph: return true;
+        case QChar::Separator_Space: return code != U' ';
+        default: break;
+    }
+    // Fillers and selectors that are ignorable by default but not of the categories above.
+    return code == 0x034F || code == 0x115F || code == 0x1160 || code == 0x17B4 || code == 0x17B5 ||
+           (code >= 0x180B && code <= 0x180F) || code == 0x2800 || code == 0x3164 ||
+           (code >= 0xFE00 && code <= 0xFE0F) || code == 0xFFA0 || (code >= 0xE0100 && code <= 0xE01EF);
+}
+
+qsizetype codePointCount(const QString& text) { return static_cast<qsizetype>(text.toUcs4().size()); }
+
+void appendHex(QString& shown, const char* prefix, char32_t value, int digits) {
+    shown += QLatin1String(prefix);
+    shown += QString::number(static_cast<uint>(value), 16).toUpper().rightJustified(digits, QLatin1Char('0'));
+}
+
+QString escaped(const std::vector<Unit>& units) {
+    QString shown;
+    shown.reserve(static_cast<qsizetype>(units.size()));
+    QString segment;  // the shown characters since the last one that starts a new cluster
+    auto isSpace = [&](std::size_t i) { return i < units.size() && !units[i].rawByte && units[i].code == U' '; };
+    for (std::size_t i = 0; i < units.size(); ++i) {
+        const Unit unit = units[i];
+        if (unit.rawByte) {
+            appendHex(shown, "\\x", unit.code, 2);
+            segment.clear();
+            continue;
+        }
+        const char32_t code = unit.code;
+        if (code == U'\\') {
+            shown += QLatin1String("\\\\");
+            segment.clear();
+            continue;
+        }
+        if (code == U' ') {
+            const bool edgeOrRun = i == 0 || i + 1 == units.size() || isSpace(i - 1) || isSpace(i + 1);
+            if (edgeOrRun) appendHex(shown, "\\x", code, 2);
+            else shown += QLatin1Char(' ');
+            segment = QStringLiteral(" ");
+            continue;
+        }
+        if (code < 0x80 && !drawsUnseen(code)) {
+            shown += QLatin1Char(static_cast<char>(code));
+            segment = QString(QLatin1Char(static_cast<char>(code)));
+            continue;
+        }
+        if (code < 0x80 || drawsUnseen(code)) {
+            if (code < 0x80) appendHex(shown, "\\x", code, 2);
+            else if (code <= 0xFFFF) appendHex(shown, "\\u", code, 4);
+            else appendHex(shown, "\\U", code, 8);
+            segment.clear();
+            continue;
+        }
+        const QString character = QString::fromUcs4(&code, 1);
+        // A character that the canonical composition would merge with those before it, or
+        // replace by another (such as the Angstrom sign), would look like a different name.
+        bool merges = false;
+        if (code >= 0x300) {
+            if (character.normalized(QString::NormalizationForm_C) != character) {
+                merges = true;
+            } else if (!segment.isEmpty()) {
+                const QString joined = segment + character;
+                merges = codePointCount(joined.normalized(QString::NormalizationForm_C)) < codePointCount(joined);
+            }
+        }
+        if (merges) {
+            appendHex(shown, code <= 0xFFFF ? "\\u" : "\\U", code, code <= 0xFFFF ? 4 : 8);
+            continue;
+        }
+        shown += character;
+        if (QChar::combiningClass(code) == 0) segment = character;
+        else segment += character;
+    }
+    return shown;
+}
+
+bool plainAscii(std::string_view bytes) {
+    if (bytes.empty()) return true;
+    if (bytes.front() == ' ' || bytes.back() == ' ') return false;
+    char previous = 0;
+    for (const char byte : bytes) {
+        if (byte < ' ' || byte > '~' || byte == '\\' || (byte == ' ' && previous == ' ')) return false;
+        previous = byte;
+    }
+    return true;
+}
+
+}  // namespace
+
+QString shownName(std::string_view bytes) {
+    if (plainAscii(bytes)) return QString::fromLatin1(bytes.data(), static_cast<qsizetype>(bytes.size()));
+    bool wellFormed = true;
+    const std::vector<Unit> units = utf8Units(bytes, wellFormed);
+    if (wellFormed) return escaped(units);
+    QStringDecoder gb18030("GB18030", QStringDecoder::Flag::Stateless);
+    if (gb18030.isValid()) {
+        const QString decoded = gb18030.decode(QByteArrayView(bytes.data(), static_cast<qsizetype>(bytes.size())));
+        if (!gb18030.hasError()) {
+            std::vector<Unit> characters;
+            for (const uint code : decoded.toUcs4()) characters.push_back({static_cast<char32_t>(code), false});
+            return QStringLiteral("\\GBK:") + escaped(characters);
+        }
+    }
+    return escaped(units);
+}
+
+}  // namespace platform::qt
