@@ -84,7 +84,10 @@ void runWalk(Ui& ui, const std::function<void(const std::function<void()>& proce
     // more often than a screen refreshes, while a walk over 100,000 files stays close to
     // the speed of the renames themselves.
     constexpr auto EventInterval = std::chrono::milliseconds(8);
+    // Each new status text is read out by screen readers: a few a second keep up without a flood.
+    constexpr auto ProgressInterval = std::chrono::milliseconds(500);
     auto nextEvents = std::chrono::steady_clock::now();
+    auto nextProgress = nextEvents;
     bool actionsShownUnavailable = false;
     walk([&] {
         // The walk has begun: no event reaches a handler before this.
@@ -94,7 +97,10 @@ void runWalk(Ui& ui, const std::function<void(const std::function<void()>& proce
         }
         const auto now = std::chrono::steady_clock::now();
         if (now < nextEvents) return;
-        ui.job.StatusLine.set(job::walkProgressText(ui.job));
+        if (now >= nextProgress) {
+            ui.job.StatusLine.set(job::walkProgressText(ui.job));
+            nextProgress = now + ProgressInterval;
+        }
         ui.runtime.processPendingEvents();
         nextEvents = std::chrono::steady_clock::now() + EventInterval;
     });
