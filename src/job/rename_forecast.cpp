@@ -9,24 +9,12 @@
 
 #include "job/number_text.h"
 #include "job/rename_walk.h"
+#include "platform/utf8.h"
 
 namespace job {
 namespace {
 
 constexpr std::size_t NoRow = static_cast<std::size_t>(-1);
-
-bool isValidUtf8(std::string_view text) {
-    for (std::size_t i = 0; i < text.size();) {
-        const auto lead = static_cast<unsigned char>(text[i]);
-        const std::size_t length = lead < 0x80 ? 1 : (lead >> 5) == 0x6 ? 2 : (lead >> 4) == 0xe ? 3 : (lead >> 3) == 0x1e ? 4 : 0;
-        if (length == 0 || i + length > text.size()) return false;
-        for (std::size_t k = 1; k < length; ++k) {
-            if ((static_cast<unsigned char>(text[i + k]) & 0xc0) != 0x80) return false;
-        }
-        i += length;
-    }
-    return true;
-}
 
 // The entries of the folder as the walk would meet them, found by name as the volume finds
 // them: with ASCII letters folded where lookups ignore case. Names are looked up as views into
@@ -112,7 +100,7 @@ std::vector<RowWarning> forecastFailures(const RenameJob& job, const platform::F
             warn("新文件名超过本卷允许的 " + intToText(static_cast<std::int64_t>(listing.longestName)) + " 字节");
             continue;
         }
-        if (listing.refusesInvalidUtf8 && !isValidUtf8(newName)) {
+        if (listing.refusesInvalidUtf8 && !platform::isValidUtf8(newName)) {
             warn("本卷不接受非 UTF-8 编码的文件名");
             continue;
         }

@@ -20,6 +20,7 @@
 #include "job/status_texts.h"
 #include "job/undo_walk.h"
 #include "platform/posix/posix_file_system.h"
+#include "platform/utf8.h"
 #include "support/entries.h"
 #include "support/temp_folder.h"
 
@@ -166,18 +167,6 @@ private:
     static bool isAscii(const Text& name) {
         return std::all_of(name.begin(), name.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
     }
-    static bool isUtf8(const Text& name) {
-        for (std::size_t i = 0; i < name.size();) {
-            const auto lead = static_cast<unsigned char>(name[i]);
-            const std::size_t length = lead < 0x80 ? 1 : (lead >> 5) == 6 ? 2 : (lead >> 4) == 14 ? 3 : (lead >> 3) == 30 ? 4 : 0;
-            if (length == 0 || i + length > name.size()) return false;
-            for (std::size_t k = 1; k < length; ++k) {
-                if ((static_cast<unsigned char>(name[i + k]) & 0xc0) != 0x80) return false;
-            }
-            i += length;
-        }
-        return true;
-    }
     std::map<std::string, std::string> files() const {
         std::map<std::string, std::string> byName;
         for (const std::string& name : entryNames(folder_.path())) {
@@ -254,8 +243,8 @@ private:
         for (const job::RowWarning& warning : forecast) marked[warning.row] = warning.reason;
         for (std::size_t i = 0; i < job_.Walk.done; ++i) {
             const Text newName = newNames[i] + job_.RenameTable.cell(i, job::ColExtension);
-            const bool foreseeable = isAscii(newName) || (listing.refusesInvalidUtf8 && !isUtf8(newName)) ||
-                                     (isUtf8(newName) ? takesUtf8_ : takesOtherBytes_);
+            const bool foreseeable = isAscii(newName) || (listing.refusesInvalidUtf8 && !platform::isValidUtf8(newName)) ||
+                                     (platform::isValidUtf8(newName) ? takesUtf8_ : takesOtherBytes_);
             if (!foreseeable) continue;
             EXPECT_EQ(marked.count(i) == 1, job_.RenameTable.cell(i, job::ColResult) == job::RenameFailed)
                 << "row " << i << ": " << job_.SelectedNames[i] << " -> " << newName << " marked: " << marked[i];

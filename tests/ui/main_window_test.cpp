@@ -44,6 +44,13 @@ protected:
         settle();
         return renameList()->model()->index(row, column).data().toString();
     }
+    // a.jpg, b.jpg and c.jpg, chosen and numbered A001 to A003.
+    void chooseAndNumberThreeFiles(TempFolder& folder) {
+        for (const char* name : {"a.jpg", "b.jpg", "c.jpg"}) folder.writeFile(name);
+        job::importSelection(job, folder.path(), {"a.jpg", "b.jpg", "c.jpg"});
+        job.NumberingRule = {"A", "001", "1"};
+        job::applyNumbering(job);
+    }
     void importNames(std::size_t count, const Text& directory = "/pics") {
         TextList names;
         for (std::size_t i = 0; i < count; ++i) names.push_back("IMG_" + std::to_string(i) + ".jpg");
@@ -179,11 +186,8 @@ TEST_F(MainWindow, RenameBeforeAnyImportRenamesNothingAndSaysItIsDone) {
 // unavailable and look so; the rest of the windows stay usable.
 TEST_F(MainWindow, DuringAWalkOnlyTheActionsThatWouldChangeItAreUnavailable) {
     TempFolder folder;
-    for (const char* name : {"a.jpg", "b.jpg", "c.jpg"}) folder.writeFile(name);
     QWidget* main = mainWindow();
-    job::importSelection(job, folder.path(), {"a.jpg", "b.jpg", "c.jpg"});
-    job.NumberingRule = {"A", "001", "1"};
-    job::applyNumbering(job);
+    chooseAndNumberThreeFiles(folder);
     click(main, main_window::ChooseFilesButton);  // open before the walk
     QWidget* files = window("选择改名文件");
 
@@ -245,11 +249,8 @@ TEST_F(MainWindow, DuringAWalkOnlyTheActionsThatWouldChangeItAreUnavailable) {
 
 TEST_F(MainWindow, EscStopsAWalkAfterTheFileInFlight) {
     TempFolder folder;
-    for (const char* name : {"a.jpg", "b.jpg", "c.jpg"}) folder.writeFile(name);
     QWidget* main = mainWindow();
-    job::importSelection(job, folder.path(), {"a.jpg", "b.jpg", "c.jpg"});
-    job.NumberingRule = {"A", "001", "1"};
-    job::applyNumbering(job);
+    chooseAndNumberThreeFiles(folder);
     main->activateWindow();
     settle();
     renameList()->setFocus();  // where a keyboard user's focus is while reading the rows

@@ -8,6 +8,8 @@
 #include <cstring>
 #include <utility>
 
+#include "platform/utf8.h"
+
 namespace platform::posix {
 namespace {
 
@@ -17,28 +19,8 @@ bool isDigit(char c) { return c >= '0' && c <= '9'; }
 // The length of the character at `at`: one well-formed UTF-8 sequence, or a single byte
 // where the name is not valid UTF-8 there.
 std::size_t characterLength(std::string_view name, std::size_t at) {
-    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(name[i]); };
-    const unsigned lead = byte(at);
-    std::size_t length = 0;
-    unsigned low = 0x80, high = 0xbf;  // the allowed range of the second byte
-    if (lead >= 0xc2 && lead <= 0xdf) {
-        length = 2;
-    } else if (lead >= 0xe0 && lead <= 0xef) {
-        length = 3;
-        if (lead == 0xe0) low = 0xa0;   // no overlong forms
-        if (lead == 0xed) high = 0x9f;  // no surrogates
-    } else if (lead >= 0xf0 && lead <= 0xf4) {
-        length = 4;
-        if (lead == 0xf0) low = 0x90;
-        if (lead == 0xf4) high = 0x8f;  // nothing beyond U+10FFFF
-    } else {
-        return 1;
-    }
-    if (at + length > name.size() || byte(at + 1) < low || byte(at + 1) > high) return 1;
-    for (std::size_t i = at + 2; i < at + length; ++i) {
-        if (byte(i) < 0x80 || byte(i) > 0xbf) return 1;
-    }
-    return length;
+    const std::size_t length = utf8SequenceAt(name, at);
+    return length == 0 ? 1 : length;
 }
 
 void appendCount(std::string& key, std::size_t count) {
