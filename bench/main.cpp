@@ -70,8 +70,9 @@ void printStep(const Step& step, const SizeRun& small, const SizeRun& large) {
     }
 }
 
-// Where the volume lacks RENAME_NOREPLACE the engine claims each new name with a placeholder
-// first: one more request per file than the bare loop makes.
+// Where the volume lacks RENAME_NOREPLACE the engine first has the kernel check that each new
+// name is free (a no-replace rename that the volume refuses): one more request per file than
+// the bare loop makes.
 void printVolumeSection(const std::vector<bench::VolumeRun>& runs, std::size_t files) {
     std::printf("the engine's walk on a mounted volume, against plain rename(2) there\n");
     for (const bench::VolumeRun& run : runs) {
@@ -85,7 +86,7 @@ void printVolumeSection(const std::vector<bench::VolumeRun>& runs, std::size_t f
         std::printf("%-*s| %7zu | %10.3f | %10.3f | %6.2fx %-12s| %s, best of %d rounds\n", StepWidth,
                     run.step.c_str(), files, run.walk.quorvel.seconds * 1e3, run.walk.bare.seconds * 1e3,
                     run.walk.ratio(), note,
-                    run.lacksNoReplace ? "no RENAME_NOREPLACE: a placeholder per file" : "RENAME_NOREPLACE", run.rounds);
+                    run.lacksNoReplace ? "no RENAME_NOREPLACE: a check per file" : "RENAME_NOREPLACE", run.rounds);
     }
 }
 

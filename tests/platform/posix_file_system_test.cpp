@@ -3,12 +3,16 @@
 
 #include "platform/posix/posix_file_system.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <sys/time.h>
+
 #include <filesystem>
 #include <map>
+#include <vector>
 
 #include "support/entries.h"
 #include "support/temp_folder.h"
@@ -19,6 +23,26 @@ namespace {
 using test_support::TempFolder;
 using Files = std::map<std::string, std::string>;
 
+// Every call that changed (or tried to change) a volume while a Recorder lived: "name outcome",
+// the outcome as 0 or the errno's name.
+std::vector<std::string> recorded;
+
+class Recorder {
+public:
+    Recorder() {
+        recorded.clear();
+        setVolumeCallHook([](VolumeCall call, const Text&, const Text&, int outcome) {
+            recorded.push_back(std::string(nameOf(call)) + " " + (outcome == 0 ? "0" : strerrorname_np(outcome)));
+        });
+    }
+    ~Recorder() { setVolumeCallHook(nullptr); }
+    Recorder(const Recorder&) = delete;
+    Recorder& operator=(const Recorder&) = delete;
+    std::vector<std::string> calls() const { return recorded; }
+};
+
+using Calls = std::vector<std::string>;
+
 class PosixRename : public ::testing::Test {
 protected:
     TempFolder folder;
@@ -27,7 +51,22 @@ protected:
     bool rename(const std::string& from, const std::string& to) {
         return fileSystem.rename(folder.pathOf(from), folder.pathOf(to));
     }
+    // Gives both files one modification time.
+    void sameTime(const std::string& first, const std::string& second) {
+        const timespec times[2] = {{1'700'000'000, 0}, {1'700'000'000, 0}};
+        ASSERT_EQ(::utimensat(AT_FDCWD, folder.pathOf(first).c_str(), times, AT_SYMLINK_NOFOLLOW), 0);
+        ASSERT_EQ(::utimensat(AT_FDCWD, folder.pathOf(second).c_str(), times, AT_SYMLINK_NOFOLLOW), 0);
+    }
 };
+
+TEST_F(PosixRename, MakesEveryChangeToTheVolumeThroughTheHook) {
+    folder.writeFile("a.jpg");
+    folder.writeFile("taken.jpg");
+    Recorder recorder;
+    EXPECT_TRUE(rename("a.jpg", "b.jpg"));
+    EXPECT_FALSE(rename("b.jpg", "taken.jpg"));
+    EXPECT_EQ(recorder.calls(), (Calls{"renameat2 0", "renameat2 EEXIST"}));
+}
 
 TEST_F(PosixRename, MovesAFileToAFreeName) {
     folder.writeFile("a.jpg");
@@ -77,41 +116,40 @@ TEST_F(PosixRename, SucceedsOntoItsOwnPath) {
     EXPECT_EQ(folder.files(), (Files{{"a.jpg", "a.jpg"}}));
 }
 
-TEST_F(PosixRename, RefusesASecondHardLinkOfTheSameFile) {
+// Where names are told apart byte for byte, a taken target is another entry: the rename is
+// refused at once, never tried through a temporary name that a crash could leave behind.
+TEST_F(PosixRename, RefusesASecondHardLinkOfTheSameFileAtOnce) {
     folder.writeFile("a.jpg");
     ASSERT_EQ(::link(folder.pathOf("a.jpg").c_str(), folder.pathOf("A.JPG").c_str()), 0);
+    Recorder recorder;
     EXPECT_FALSE(rename("a.jpg", "A.JPG"));
+    EXPECT_EQ(recorder.calls(), (Calls{"renameat2 EEXIST"}));
     EXPECT_EQ(folder.names(), (std::vector<std::string>{"A.JPG", "a.jpg"}));
+}
+
+TEST_F(PosixRename, RefusesAnotherFileOfEqualSizeAndTimeAtOnce) {
+    folder.writeFile("b.jpg", "same size 1");
+    folder.writeFile("taken.jpg", "same size 2");
+    sameTime("b.jpg", "taken.jpg");
+    Recorder recorder;
+    EXPECT_FALSE(rename("b.jpg", "taken.jpg"));
+    EXPECT_EQ(recorder.calls(), (Calls{"renameat2 EEXIST"}));
+    EXPECT_EQ(folder.files(), (Files{{"b.jpg", "same size 1"}, {"taken.jpg", "same size 2"}}));
+}
+
+TEST_F(PosixRename, ProbesThatThisFolderTellsSpellingsApart) {
+    EXPECT_EQ(probeSpellings(folder.path() + "/"), Spellings::Exact);
+    folder.writeFile("Photo.jpg");
+    EXPECT_EQ(probeSpellings(folder.path() + "/"), Spellings::Exact);
+    folder.writeFile("pHOTO.JPG");
+    EXPECT_EQ(probeSpellings(folder.path() + "/"), Spellings::Exact);
+    EXPECT_EQ(probeSpellings(folder.pathOf("missing") + "/"), Spellings::Exact);
 }
 
 TEST_F(PosixRename, ChangesOnlyTheCaseOnACaseSensitiveVolume) {
     folder.writeFile("a.JPG");
     EXPECT_TRUE(rename("a.JPG", "a.jpg"));
     EXPECT_EQ(folder.names(), (std::vector<std::string>{"a.jpg"}));
-}
-
-TEST_F(PosixRename, PlaceholderFallbackNeverReplacesAndLeavesNothingBehind) {
-    folder.writeFile("a.jpg");
-    folder.writeFile("taken.jpg");
-    folder.makeDirectory("album");
-    folder.makeDirectory("album/inner");
-    folder.makeDirectory("empty");
-    const auto renameOver = [&](const std::string& from, const std::string& to) {
-        return renameOverPlaceholder(folder.pathOf(from), folder.pathOf(to),
-                                     std::filesystem::is_directory(folder.pathOf(from)));
-    };
-    EXPECT_EQ(renameOver("a.jpg", "taken.jpg"), EEXIST);
-    EXPECT_EQ(renameOver("gone.jpg", "new.jpg"), ENOENT);
-    EXPECT_EQ(renameOver("album", "empty"), EEXIST);  // not even an empty folder is replaced
-    EXPECT_EQ(renameOver("album", "album/inner/deeper"), EINVAL);
-    EXPECT_EQ(folder.names(), (std::vector<std::string>{"a.jpg", "album", "empty", "taken.jpg"}));
-    EXPECT_EQ(test_support::entryNames(folder.pathOf("album/inner")), std::vector<std::string>{});
-
-    EXPECT_EQ(renameOver("a.jpg", "b.jpg"), 0);
-    EXPECT_EQ(renameOver("album", "photos"), 0);
-    EXPECT_EQ(folder.files(), (Files{{"b.jpg", "a.jpg"}, {"taken.jpg", "taken.jpg"}}));
-    EXPECT_EQ(folder.names(), (std::vector<std::string>{"b.jpg", "empty", "photos", "taken.jpg"}));
-    EXPECT_TRUE(folder.exists("photos/inner"));
 }
 
 TEST_F(PosixRename, HardLinkFallbackNeverReplacesAndMovesOnlyFiles) {
@@ -163,6 +201,48 @@ TEST(TemporaryPath, IsVisibleBesideTheFileAndBeginsWithItsName) {
     EXPECT_EQ(kept.size() % cjk.size(), 0u);
     EXPECT_EQ(longCjk.rfind(kept, 0), 0u);
     EXPECT_LE(name.size(), 255u);
+}
+
+TEST(TemporaryPath, FitsTheLongestNameGiven) {
+    const std::string suffix = "~quorvel-" + std::to_string(::getpid()) + "-3";
+    const std::string old = std::string(200, 'x') + ".jpg";
+    EXPECT_EQ(temporaryPathFor("/pics/" + old, 3, FusefatLongestSafeName),
+              "/pics/" + old.substr(0, FusefatLongestSafeName - suffix.size()) + suffix);
+}
+
+// fusefat loses a file whose rename it refuses: only names it is sure to take go to it.
+TEST(Fusefat, TakesSafelyOnlyShortPrintableAsciiNamesWithoutTheCharactersFatRefuses) {
+    struct Case {
+        std::string name;
+        bool safe;
+    };
+    const Case cases[] = {
+        {"A001.jpg", true},
+        {"a+b,c;d=e[f]g h.jpg", true},
+        {"trailing.", true},
+        {std::string(FusefatLongestSafeName, 'n'), true},
+        {std::string(FusefatLongestSafeName + 1, 'n'), false},  // its entries could straddle two cluster ends
+        {"", false},
+        {"图001.jpg", false},
+        {"\xb2\xe2.jpg", false},
+        {"a\tb.jpg", false},
+        {"a\x7f.jpg", false},
+    };
+    for (const Case& c : cases) EXPECT_EQ(fusefatTakesSafely(c.name), c.safe) << c.name;
+    for (const char refused : std::string("\"*:<>?\\|")) EXPECT_FALSE(fusefatTakesSafely(std::string("a") + refused)) << refused;
+}
+
+// A name from an old archive in GBK is no UTF-8: it is cut at the byte, keeping all that fits.
+TEST(TemporaryPath, BeginsWithAsMuchOfANonUtf8NameAsFits) {
+    std::string gbk;
+    for (int i = 0; i < 123; ++i) gbk += "\xb0\xa1";  // 啊
+    gbk += ".jpg";
+    const std::string suffix = "~quorvel-" + std::to_string(::getpid()) + "-0";
+    const std::string name = temporaryPathFor("/pics/" + gbk, 0).substr(6);
+    EXPECT_EQ(name, gbk.substr(0, 255 - suffix.size()) + suffix);
+    // A byte that only looks like the start of a UTF-8 character, just before the cut, is kept too.
+    const std::string latin1 = std::string(255 - suffix.size() - 1, 'n') + "\xe9t\xe9.jpg";
+    EXPECT_EQ(temporaryPathFor(latin1, 0), latin1.substr(0, 255 - suffix.size()) + suffix);
 }
 
 class PosixFind : public ::testing::Test {

@@ -42,7 +42,9 @@ MountGuard::MountGuard() {
         throw std::system_error(errno, std::generic_category(), "socketpair");
     }
     try {
-        guard_ = spawn({"/bin/sh", "-c", GuardScript, "quorvel-mount-guard"}, {.input = ends[1], .ownSession = true});
+        // Detached: at a test's time limit ctest stops the test and kills it with every process
+        // whose parent is in its tree (it walks /proc); a guard there would die with the test.
+        guard_ = spawn({"/bin/sh", "-c", GuardScript, "quorvel-mount-guard"}, {.input = ends[1], .detached = true});
     } catch (...) {
         ::close(ends[0]);
         ::close(ends[1]);
@@ -55,8 +57,7 @@ MountGuard::MountGuard() {
 MountGuard::~MountGuard() {
     tell("done");
     ::close(line_);
-    // The guard is our child: reap it so that it leaves no zombie behind.
-    if (waitFor(guard_, std::chrono::seconds(5)) == -2) killAndReap(guard_);
+    // The system reaps the guard: it is not our child.
 }
 
 void MountGuard::tell(const std::string& step) {

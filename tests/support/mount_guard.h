@@ -11,7 +11,8 @@ namespace test_support {
 
 // A process of its own that undoes mounts, stops helper processes and removes folders when
 // this process dies before it could do so itself (a crash, a sanitizer abort, a test run's
-// time limit). It acts on the steps in reverse order, only when its line to us breaks.
+// time limit, which kills this process with all its descendants). It acts on the steps in
+// reverse order, only when its line to us breaks. It is no descendant of this process.
 class MountGuard {
 public:
     MountGuard();
@@ -26,7 +27,7 @@ public:
 
 private:
     int line_ = -1;
-    pid_t guard_ = -1;
+    pid_t guard_ = -1;  // for reading only: the system reaps it
     void tell(const std::string& step);
 };
 

@@ -43,20 +43,41 @@ pid_t spawn(const Arguments& arguments, const SpawnOptions& options) {
     for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
     argv.push_back(nullptr);
 
+    // A detached program's id comes back from the child in between, through this pipe.
+    int detachedId[2] = {-1, -1};
+    if (options.detached && ::pipe2(detachedId, O_CLOEXEC) != 0) {
+        throw std::system_error(errno, std::generic_category(), "pipe");
+    }
     const pid_t pid = ::fork();
     if (pid < 0) throw std::system_error(errno, std::generic_category(), "fork");
     if (pid == 0) {
         // Only async-signal-safe calls between fork and exec.
+        if (options.detached) {
+            ::setsid();
+            const pid_t adopted = ::fork();
+            if (adopted != 0) {
+                const bool told = ::write(detachedId[1], &adopted, sizeof adopted) == static_cast<ssize_t>(sizeof adopted);
+                ::_exit(adopted > 0 && told ? 0 : 1);
+            }
+        }
         const int null = ::open("/dev/null", O_RDWR);
         const int input = options.input >= 0 ? options.input : null;
         const int output = options.output >= 0 ? options.output : null;
         if (::dup2(input, 0) < 0 || ::dup2(output, 1) < 0 || ::dup2(output, 2) < 0) ::_exit(126);
         ::close_range(3, ~0U, 0);
-        if (options.ownSession) ::setsid();
+        if (options.ownSession && !options.detached) ::setsid();
         ::execv(program.c_str(), argv.data());
         ::_exit(127);
     }
-    return pid;
+    if (!options.detached) return pid;
+    ::close(detachedId[1]);
+    pid_t adopted = -1;
+    const bool told = ::read(detachedId[0], &adopted, sizeof adopted) == static_cast<ssize_t>(sizeof adopted);
+    ::close(detachedId[0]);
+    const int between = waitFor(pid, std::chrono::seconds(10));
+    if (between == -2) killAndReap(pid);
+    if (!told || between != 0) throw std::runtime_error("could not start " + arguments[0]);
+    return adopted;
 }
 
 int waitFor(pid_t pid, std::chrono::milliseconds timeout) {

@@ -32,9 +32,14 @@ struct SpawnOptions {
     int input = -1;  // -1: /dev/null
     int output = -1;
     bool ownSession = false;  // outlives a kill of this process's group
+    // Started as the child of a child that ends at once, so that the system adopts it: it is in
+    // no process tree of ours and outlives a kill of this process with all its descendants (as
+    // ctest kills a test at its time limit). It cannot be waited for; it has its own session.
+    bool detached = false;
 };
 
 // Starts a program and returns at once with its process id; throws when it cannot start.
+// (Detached, the id is for reading only: the process is not ours to wait for.)
 pid_t spawn(const Arguments& arguments, const SpawnOptions& options = {});
 
 // Waits at most timeout for the process to end; gives its exit code, -1 when a signal ended it,

@@ -30,9 +30,8 @@ protected:
         volume.reset();
     }
 
-    // fusefat refuses to move a folder onto the empty folder that claims its new name, and
-    // loses a folder's entries when it moves the folder to a free name: there a folder's
-    // rename is refused and the folder stays as it was.
+    // fusefat loses a folder's entries when it moves the folder: there a folder's rename is
+    // refused before anything is asked of the volume, and the folder stays as it was.
     bool movesFolders() const { return GetParam() != VolumeKind::Fat32; }
 
     std::unique_ptr<test_support::Volume> volume;

@@ -163,6 +163,44 @@ TEST_P(VolumeRename, LongAndNonUtf8NamesMoveOrStayAndTheRowSaysWhich) {
     }
 }
 
+// fusefat lost the file when a rename replaced a placeholder under a name of 230 to 254 bytes
+// in a folder of seven entries, and the same under a temporary name of 210 to 255 bytes. Each
+// name moves or stays, with the five files beside it.
+TEST_P(VolumeRename, KeepsAFileRenamedToALongNameBesideFiveOthers) {
+    struct Case {
+        std::string from;
+        std::string toBase;
+    };
+    std::vector<Case> cases;
+    for (const std::size_t length : {230, 236, 245, 254, 255}) cases.push_back({"f1.jpg", std::string(length - 4, 'n')});
+    // A change of case only: where lookups ignore case it goes through a temporary name of 210 to 255 bytes.
+    for (const std::size_t length : {198, 214, 226, 240}) {
+        cases.push_back({std::string(length - 4, 'x') + ".jpg", std::string(length - 4, 'X')});
+    }
+    for (const Case& c : cases) {
+        const std::string newName = c.toBase + ".jpg";
+        SCOPED_TRACE(std::to_string(c.from.size()) + " → " + std::to_string(newName.size()) + " bytes");
+        test_support::TempFolder directory(folder->path(), "case-");
+        Entries before;
+        for (const std::string& name : {c.from, std::string("f2.jpg"), std::string("f3.jpg"), std::string("f4.jpg"),
+                                        std::string("f5.jpg"), std::string("f6.jpg")}) {
+            ASSERT_TRUE(test_support::createFile(directory.pathOf(name), "photo " + name.substr(0, 2)));
+            before[name] = "photo " + name.substr(0, 2);
+        }
+        const bool moved = walkIn(directory.path(), {{c.from, c.toBase}}) == std::vector{Succeeded};
+        // fusefat is given no name longer than it takes safely, and no case change to or from one.
+        const bool takes = GetParam() != VolumeKind::Fat32 ||
+                           std::max(c.from.size(), newName.size()) <= platform::posix::FusefatLongestSafeName;
+        EXPECT_EQ(moved, takes);
+        Entries after = before;
+        if (moved) {
+            after.erase(c.from);
+            after[newName] = before[c.from];
+        }
+        EXPECT_EQ(entriesOf(directory.path()), after);
+    }
+}
+
 QUORVEL_ON_EVERY_VOLUME(VolumeRename);
 
 }  // namespace

@@ -3,9 +3,40 @@
 
 #pragma once
 
+#include <sys/stat.h>
+#include <sys/types.h>
+
+#include <cstddef>
+
 #include "platform/file_system.h"
 
 namespace platform::posix {
+
+// The system calls by which PosixFileSystem changes a volume. Each of them is made in one
+// place, changeVolume, where a test can watch it.
+enum class VolumeCall { RenameNoReplace, Rename, Link, Unlink };
+// The system call's own name: "renameat2" (with RENAME_NOREPLACE), "rename", "link", "unlink".
+const char* nameOf(VolumeCall call);
+
+// Runs right after each of those calls, with its paths (to is empty for unlink) and its
+// outcome: 0, or the errno that refused it. Unset (the default), a call costs one test of a
+// pointer more. A test sets it to record the calls, or to end the process right after one.
+using VolumeCallHook = void (*)(VolumeCall call, const Text& from, const Text& to, int outcome);
+void setVolumeCallHook(VolumeCallHook hook);
+
+// Makes the call and gives 0, or the errno that refused it.
+int changeVolume(VolumeCall call, const Text& from, const Text& to = {});
+
+// How a folder's lookups treat another spelling of a name (its ASCII letters in the other
+// case), as a probe of its listing finds:
+enum class Spellings {
+    Exact,      // they find nothing: names are told apart byte for byte (ext4, tmpfs, ntfs-3g, sshfs)
+    SameEntry,  // they find the entry, under its own inode number (the kernel's vfat and exFAT)
+    NewNumber,  // they find the entry under a new inode number (FAT and exFAT through FUSE)
+};
+// Reads the folder's listing and looks up one name in another spelling; changes nothing.
+// A folder with no name to probe counts as Exact.
+Spellings probeSpellings(const Text& directory);
 
 class PosixFileSystem final : public FileSystem {
 public:
@@ -15,34 +46,49 @@ public:
     std::optional<EntryId> entryId(const Text& path) override;
 
 private:
-    // Gives 0, or the errno that refused the rename. Never replaces an existing entry.
-    int renameNoReplace(const Text& oldPath, const Text& newPath);
+    // Gives 0, or the errno that refused the move; never replaces an existing entry.
+    int moveNoReplace(const Text& oldPath, const Text& newPath);
+    bool mayBeTheSameEntry(const Text& oldPath, const Text& newPath);
     bool renameThroughTemporaryName(const Text& oldPath, const Text& newPath);
 
-    // The last folder seen to lack RENAME_NOREPLACE, and whether it takes hard links.
-    struct FolderWithoutNoReplace {
+    // What the last folder renamed in showed of its volume, each learnt when first needed.
+    struct Folder {
         Text directory;
-        bool hardLinks = true;
+        dev_t device = 0;  // of the volume that showed the rest
+        bool refusesHardLinks = false;
+        bool spellingsProbed = false;
+        Spellings spellings = Spellings::Exact;
+        bool driverKnown = false;
+        bool fusefat = false;
     };
-    FolderWithoutNoReplace lastFolder_;
+    // The folder of path, on the volume that holds oldStat's entry.
+    Folder& folderOf(const Text& path, const struct stat& oldStat);
+    // 0 where the volume may be asked to move the entry to newPath: everywhere but where
+    // fusefat could lose it; else the errno that refuses the move.
+    int mayMove(Folder& folder, const struct stat& oldStat, const Text& newPath);
+    Folder folder_;
     unsigned temporarySerial_ = 0;
 };
 
-// The renames for file systems that lack RENAME_NOREPLACE. Each gives 0, or the errno of
-// the step that failed.
-//
-// Claims the new path with an empty placeholder first (a file, or a folder for a folder),
-// so that only the placeholder can ever be replaced; a crash between the two steps leaves
-// that empty placeholder.
-int renameOverPlaceholder(const Text& oldPath, const Text& newPath, bool folder);
-// Links the file under its new name, which never replaces, then unlinks the old name; a
-// crash between the two steps leaves the file under both names. Files only, and only
-// where the volume takes hard links.
+// Where rename(2) lacks RENAME_NOREPLACE (FUSE drivers, some network shares): links the file
+// under its new name, which never replaces, then unlinks the old name; gives 0, or the errno of
+// the step that failed. A crash between the two steps leaves the file under both names. Files
+// only, and only where the volume takes hard links.
 int renameByHardLink(const Text& oldPath, const Text& newPath);
 
+// fusefat's rename loses the entry whenever it fails, and it fails for a name it does not
+// take, for a name whose directory entries (one per 13 characters, and one more) could
+// straddle two cluster ends (more than 17 entries: a cluster may hold as few as 16), and where
+// the directory must grow but no cluster is free; and it loses what a folder holds whenever it
+// moves a folder. What it is sure to take: a name of printable ASCII but for "*:<>?\| of at
+// most this many bytes.
+constexpr std::size_t FusefatLongestSafeName = 208;
+bool fusefatTakesSafely(const Text& name);
+
 // Where a file waits between the two steps of a rename through a temporary name: beside
-// it, visible, and beginning with its old name (cut only where the name would grow past
-// the longest name a volume takes), so that a person finds it after a crash.
-Text temporaryPathFor(const Text& oldPath, unsigned serial);
+// it, visible, and beginning with as much of its old name as fits in longestName bytes (cut
+// between two UTF-8 characters where the name is UTF-8), so that a person finds it after a
+// crash.
+Text temporaryPathFor(const Text& oldPath, unsigned serial, std::size_t longestName = 255);
 
 }  // namespace platform::posix
