@@ -73,6 +73,10 @@ public:
     platform::Text findFirst(const platform::Text& pattern, platform::FindState& state) override {
         return real_.findFirst(pattern, state);
     }
+    platform::FolderListing listFolder(const platform::Text& directory, platform::ListingDetail detail) override {
+        return real_.listFolder(directory, detail);
+    }
+    std::optional<platform::EntryId> entryId(const platform::Text& path) override { return real_.entryId(path); }
 
 private:
     platform::posix::PosixFileSystem real_;
