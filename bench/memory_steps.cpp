@@ -93,8 +93,13 @@ int runMemoryJob(int argc, char** argv, std::size_t files) {
     for (std::size_t index = 0; index < patterns.itemCount(); ++index) {
         if (patterns.itemText(static_cast<int>(index)) == "*.*") patterns.select(static_cast<int>(index));
     }
-    settle();
-    require(chooser.listBox(ui::file_select_window::FileList).itemCount() == files, "the file list misses files");
+    // The folder is read off the event loop: the list fills in when the listing is done.
+    const platform::ListBox& list = chooser.listBox(ui::file_select_window::FileList);
+    const Clock::time_point giveUp = Clock::now() + std::chrono::minutes(5);
+    while (list.itemCount() < files && Clock::now() < giveUp) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 100);
+    }
+    require(list.itemCount() == files, "the file list misses files");
     report("refill");
     click(chooser, ui::file_select_window::SelectAllButton);
     report("select-all");

@@ -37,8 +37,11 @@ public:
         return found == entries_.end() ? nullptr : &found->second;
     }
     void move(const Text& from, const Text& to, std::size_t row) {
-        entries_.erase(lookupKey(from));
-        entries_.insert_or_assign(key(placed_.emplace_back(to)), Holder{NoRow, row});
+        // The entry's node moves to its new name: no allocation per rename played.
+        auto entry = entries_.extract(lookupKey(from));
+        entry.key() = key(placed_.emplace_back(to));
+        entry.mapped() = Holder{NoRow, row};
+        entries_.insert(std::move(entry));
     }
     bool sameName(const Text& left, const Text& right) const {
         return ignoresCase_ ? fold(left) == fold(right) : left == right;
