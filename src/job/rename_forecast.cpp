@@ -107,9 +107,24 @@ std::vector<RowWarning> forecastFailures(const RenameJob& job, const platform::F
             warn("本卷不接受非 UTF-8 编码的文件名");
             continue;
         }
+        if (listing.takesName && !listing.takesName(newName)) {
+            warn("本卷不能安全地接受这个文件名");
+            continue;
+        }
+        if (!listing.movesFolders && source->listed != NoRow && listing.folders[source->listed]) {
+            warn("本卷不能安全地给文件夹改名");
+            continue;
+        }
         const PlayedFolder::Holder* target = folder.find(newName);
-        if (target && !folder.sameName(newName, oldName)) {
+        const bool sameEntry = target && folder.sameName(newName, oldName);
+        if (target && !sameEntry) {
             warn(takenReason(folder, *target));
+            continue;
+        }
+        // Another spelling of the same entry goes through a temporary name that begins with the
+        // old one: the volume must take that as well.
+        if (sameEntry && listing.takesName && !listing.takesName(oldName)) {
+            warn("本卷不能安全地接受这个文件名");
             continue;
         }
         folder.move(oldName, newName, row);

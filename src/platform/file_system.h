@@ -5,8 +5,11 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
+#include <string_view>
+#include <vector>
 
 #include "platform/text.h"
 
@@ -36,6 +39,11 @@ struct FolderListing {
     bool ignoresCase = false;         // "IMG.JPG" finds "img.jpg" (ASCII letters)
     bool refusesInvalidUtf8 = false;  // names that are not UTF-8 are refused
     std::size_t longestName = 255;    // in bytes
+    // Where the volume takes only some names safely: whether it takes this one.
+    std::function<bool(std::string_view name)> takesName;
+    // Where the volume cannot move folders safely: which entries are folders, beside the names.
+    bool movesFolders = true;
+    std::vector<bool> folders;
 };
 
 enum class ListingDetail { Entries, EntriesAndNameRules };

@@ -80,6 +80,20 @@ TEST(RenameForecast, NamesThatAreNotUtf8FailOnlyWhereTheVolumeRefusesThem) {
     EXPECT_EQ(asMap(forecastFailures(job, listing)), (Warnings{{0, "本卷不接受非 UTF-8 编码的文件名"}}));
 }
 
+// A volume may take only some names, and move no folders, safely (fusefat).
+TEST(RenameForecast, KeepsToWhatTheVolumeDoesSafely) {
+    RenameJob job;
+    importSelection(job, "/card", {"a.jpg", "photos", "b.jpg", "c.jpg"});
+    job.NewNames = {"图", "P1", "B1", "A:1"};
+    platform::FolderListing listing{.readable = true, .names = {"a.jpg", "photos", "b.jpg", "c.jpg"}};
+    listing.takesName = [](std::string_view name) { return name.find_first_of(":\x80\xe5") == std::string_view::npos; };
+    listing.movesFolders = false;
+    listing.folders = {false, true, false, false};
+    EXPECT_EQ(asMap(forecastFailures(job, listing)), (Warnings{{0, "本卷不能安全地接受这个文件名"},
+                                                              {1, "本卷不能安全地给文件夹改名"},
+                                                              {3, "本卷不能安全地接受这个文件名"}}));
+}
+
 // On a real folder the marks match what the walk then records, row by row, and leave every
 // cell's text as it was.
 TEST(RenameForecast, MarksTheRowsThatTheWalkThenFails) {

@@ -111,8 +111,7 @@ public:
     const CheckedFileSystem& fileSystem() const { return fileSystem_; }
 
     void fillFolder() {
-        takesUtf8_ = takesName("\xe5\x9b\xbe");                 // 图
-        takesOtherBytes_ = takesName("\xb2\xe2\xca\xd4");    // 测试 in GBK
+        takesOtherBytes_ = takesName("\xb2\xe2\xca\xd4");  // 测试 in GBK
         const int count = pick(1, 24);
         for (int i = 0; i < count; ++i) {
             // A name that exists in another spelling, or that the volume refuses, is left out.
@@ -155,7 +154,6 @@ private:
     std::multiset<std::string> contents_;
     int nextContent_ = 0;
 
-    bool takesUtf8_ = true;
     bool takesOtherBytes_ = true;
 
     bool takesName(const std::string& name) {
@@ -163,9 +161,6 @@ private:
         if (!createFile(path, "")) return false;
         ::unlink(path.c_str());
         return true;
-    }
-    static bool isAscii(const Text& name) {
-        return std::all_of(name.begin(), name.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
     }
     std::map<std::string, std::string> files() const {
         std::map<std::string, std::string> byName;
@@ -234,17 +229,16 @@ private:
         EXPECT_EQ(nextFlag, fileSystem_.flags.size()) << "renames without a row";
     }
 
-    // The rows marked beforehand are exactly the rows the walk failed. A volume that refuses a
-    // name for its bytes without saying so to a lookup (fusefat: anything but ASCII) cannot be
-    // foreseen without writing to it; those rows are left out.
+    // The rows marked beforehand are exactly the rows the walk failed. A volume that refuses
+    // names that are not UTF-8 without saying so to a lookup (the vfat stand-in) cannot be
+    // foreseen without writing to it: rows with such names are left out there.
     void checkForecast(const std::vector<job::RowWarning>& forecast, const platform::FolderListing& listing,
                        const TextList& newNames) {
         std::map<std::size_t, Text> marked;
         for (const job::RowWarning& warning : forecast) marked[warning.row] = warning.reason;
         for (std::size_t i = 0; i < job_.Walk.done; ++i) {
             const Text newName = newNames[i] + job_.RenameTable.cell(i, job::ColExtension);
-            const bool foreseeable = isAscii(newName) || (listing.refusesInvalidUtf8 && !platform::isValidUtf8(newName)) ||
-                                     (platform::isValidUtf8(newName) ? takesUtf8_ : takesOtherBytes_);
+            const bool foreseeable = platform::isValidUtf8(newName) || listing.refusesInvalidUtf8 || takesOtherBytes_;
             if (!foreseeable) continue;
             EXPECT_EQ(marked.count(i) == 1, job_.RenameTable.cell(i, job::ColResult) == job::RenameFailed)
                 << "row " << i << ": " << job_.SelectedNames[i] << " -> " << newName << " marked: " << marked[i];

@@ -26,6 +26,12 @@ Text withCaseFlipped(Text name) {
     return name;
 }
 
+bool isFolder(const Text& directory, const dirent& entry) {
+    if (entry.d_type != DT_UNKNOWN) return entry.d_type == DT_DIR;
+    struct stat found {};
+    return ::lstat((directory + entry.d_name).c_str(), &found) == 0 && S_ISDIR(found.st_mode);
+}
+
 bool sameEntry(const struct stat& left, const struct stat& right) {
     return left.st_dev == right.st_dev && left.st_ino == right.st_ino;
 }
@@ -73,10 +79,14 @@ FolderListing PosixFileSystem::listFolder(const Text& directory, ListingDetail d
     // FUSE gives an entry a new number when its daemon or the kernel forgets it.
     struct statfs volume {};
     const bool keepsIds = ::fstatfs(::dirfd(folder), &volume) == 0 && volume.f_type != FuseSuperMagic;
+    struct stat self {};
+    const bool fusefat = detail == ListingDetail::EntriesAndNameRules && ::fstat(::dirfd(folder), &self) == 0 &&
+                         servedByFusefat(self.st_dev);
     while (const dirent* entry = ::readdir(folder)) {
         if (std::strcmp(entry->d_name, ".") == 0 || std::strcmp(entry->d_name, "..") == 0) continue;
         listing.names.emplace_back(entry->d_name);
         if (keepsIds) listing.ids.push_back(entry->d_ino);
+        if (fusefat) listing.folders.push_back(isFolder(directory, *entry));
     }
     ::closedir(folder);
     listing.readable = true;
@@ -85,6 +95,11 @@ FolderListing PosixFileSystem::listFolder(const Text& directory, ListingDetail d
     listing.refusesInvalidUtf8 = refusesInvalidUtf8(directory);
     struct statvfs names {};
     if (::statvfs(directory.c_str(), &names) == 0 && names.f_namemax > 0) listing.longestName = names.f_namemax;
+    if (fusefat) {
+        listing.longestName = FusefatLongestSafeName;
+        listing.takesName = [](std::string_view name) { return fusefatTakesSafely(Text(name)); };
+        listing.movesFolders = false;
+    }
     return listing;
 }
 

@@ -146,6 +146,8 @@ int unlinkOldName(const Text& oldPath, const Text& newPath) {
 
 bool refusesHardLinks(int error) { return error == EPERM || error == EOPNOTSUPP || error == ENOSYS; }
 
+}  // namespace
+
 // Whether the FUSE driver fusefat serves the volume of device, as the mount table names it.
 // Its faults are its own, not those of FAT: no probe could show them without losing a file.
 bool servedByFusefat(dev_t device) {
@@ -168,8 +170,6 @@ bool servedByFusefat(dev_t device) {
     std::fclose(table);
     return fusefat;
 }
-
-}  // namespace
 
 int renameByHardLink(const Text& oldPath, const Text& newPath) {
     const int error = changeVolume(VolumeCall::Link, oldPath, newPath);

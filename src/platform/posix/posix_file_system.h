@@ -84,6 +84,9 @@ int renameByHardLink(const Text& oldPath, const Text& newPath);
 // most this many bytes.
 constexpr std::size_t FusefatLongestSafeName = 208;
 bool fusefatTakesSafely(const Text& name);
+// Whether fusefat serves the volume of device, as the mount table names it. Its faults are its
+// own, not those of FAT: no probe could show them without losing a file.
+bool servedByFusefat(dev_t device);
 
 // Where a file waits between the two steps of a rename through a temporary name: beside
 // it, visible, and beginning with as much of its old name as fits in longestName bytes (cut
