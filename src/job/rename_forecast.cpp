@@ -4,6 +4,7 @@
 #include "job/rename_forecast.h"
 
 #include <deque>
+#include <optional>
 #include <string_view>
 #include <unordered_map>
 
@@ -32,19 +33,19 @@ public:
         for (std::size_t i = 0; i < listing.names.size(); ++i) entries_.emplace(key(listing.names[i]), Holder{i});
     }
 
-    const Holder* find(const Text& name) {
-        const auto found = entries_.find(lookupKey(name));
-        return found == entries_.end() ? nullptr : &found->second;
+    using Entry = std::unordered_map<std::string_view, Holder>::iterator;
+
+    // The entry the name finds, or none.
+    std::optional<Entry> find(const Text& name) {
+        const Entry found = entries_.find(lookupKey(name));
+        return found == entries_.end() ? std::nullopt : std::optional<Entry>(found);
     }
-    void move(const Text& from, const Text& to, std::size_t row) {
+    void move(Entry from, const Text& to, std::size_t row) {
         // The entry's node moves to its new name: no allocation per rename played.
-        auto entry = entries_.extract(lookupKey(from));
+        auto entry = entries_.extract(from);
         entry.key() = key(placed_.emplace_back(to));
         entry.mapped() = Holder{NoRow, row};
         entries_.insert(std::move(entry));
-    }
-    bool sameName(const Text& left, const Text& right) const {
-        return ignoresCase_ ? fold(left) == fold(right) : left == right;
     }
     const Text& listedName(const Holder& holder) const { return listing_.names[holder.listed]; }
 
@@ -93,7 +94,7 @@ std::vector<RowWarning> forecastFailures(const RenameJob& job, const platform::F
             warn(job.NewNames[row].empty() ? "新文件名为空" : "新文件名含有 / 或空字符");
             continue;
         }
-        const PlayedFolder::Holder* source = folder.find(oldName);
+        const std::optional<PlayedFolder::Entry> source = folder.find(oldName);
         if (!source) {
             warn("原文件已不在文件夹中");
             continue;
@@ -111,14 +112,15 @@ std::vector<RowWarning> forecastFailures(const RenameJob& job, const platform::F
             warn("本卷不能安全地接受这个文件名");
             continue;
         }
-        if (!listing.movesFolders && source->listed != NoRow && listing.folders[source->listed]) {
+        if (!listing.movesFolders && (*source)->second.listed != NoRow && listing.folders[(*source)->second.listed]) {
             warn("本卷不能安全地给文件夹改名");
             continue;
         }
-        const PlayedFolder::Holder* target = folder.find(newName);
-        const bool sameEntry = target && folder.sameName(newName, oldName);
+        // Where lookups ignore case, the new name may find the entry itself.
+        const std::optional<PlayedFolder::Entry> target = folder.find(newName);
+        const bool sameEntry = target == source;
         if (target && !sameEntry) {
-            warn(takenReason(folder, *target));
+            warn(takenReason(folder, (*target)->second));
             continue;
         }
         // Another spelling of the same entry goes through a temporary name that begins with the
@@ -127,7 +129,7 @@ std::vector<RowWarning> forecastFailures(const RenameJob& job, const platform::F
             warn("本卷不能安全地接受这个文件名");
             continue;
         }
-        folder.move(oldName, newName, row);
+        folder.move(*source, newName, row);
     }
     return warnings;
 }
