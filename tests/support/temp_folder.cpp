@@ -46,7 +46,7 @@ bool onItsOwnVolume(const std::string& path, std::string& whyNot) {
 
 std::string folderOnItsOwnVolume(std::string& whyNot) {
     whyNot.clear();
-    for (const std::string& candidate : {systemTemporaryDirectory(), std::string("/dev/shm")}) {
+    for (const std::string& candidate : {std::string("/dev/shm"), systemTemporaryDirectory()}) {
         if (onItsOwnVolume(candidate, whyNot)) return candidate;
     }
     whyNot = "no writable folder on a volume of its own: " + whyNot.substr(0, whyNot.size() - 2);
