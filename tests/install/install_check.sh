@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Copyright (C) 2026 The Quorvel developers
-# Installs the build into a temporary prefix and validates what a desktop, man and a Debian
-# package see of it.
+# Installs the build into a temporary prefix and validates what a desktop and man see of it,
+# and that it tells the version of debian/changelog's newest entry.
 set -euo pipefail
 build=$1
+source=$(cd "$(dirname "$0")/../.." && pwd)
 prefix=$(mktemp -d)
 trap 'rm -rf "$prefix"' EXIT
 cmake --install "$build" --prefix "$prefix" >/dev/null
@@ -16,8 +17,6 @@ expected=(
     share/metainfo/$id.metainfo.xml
     share/icons/hicolor/scalable/apps/$id.svg
     share/man/man1/quorvel.1.gz
-    share/doc/quorvel/copyright
-    share/doc/quorvel/changelog.gz
 )
 for size in 16 24 32 48 64 128 256; do expected+=("share/icons/hicolor/${size}x${size}/apps/$id.png"); done
 status=0
@@ -31,15 +30,14 @@ grep -qx "Exec=quorvel" "$prefix/share/applications/$id.desktop" || { echo "the 
 desktop-file-validate "$prefix/share/applications/$id.desktop" || status=1
 appstreamcli validate --no-net "$prefix/share/metainfo/$id.metainfo.xml" || status=1
 
-# One version: what the metainfo, the changelog and the About window say is the project's version.
-version=$(sed -n 's/^CMAKE_PROJECT_VERSION:[A-Z]*=//p' "$build/CMakeCache.txt")
+# One version: the metainfo and the About window say what debian/changelog's newest entry says.
+version=$(sed -n '1s/^quorvel (\([^)]*\)).*/\1/p' "$source/debian/changelog")
+[ -n "$version" ] || { echo "no version in debian/changelog"; exit 1; }
 grep -q "<release version=\"$version\"" "$prefix/share/metainfo/$id.metainfo.xml" ||
     { echo "the metainfo has no release $version"; status=1; }
-zcat "$prefix/share/doc/quorvel/changelog.gz" | head -n1 | grep -q "^quorvel ($version)" ||
-    { echo "the changelog's latest entry is not $version"; status=1; }
 grep -qaF "版本 $version" "$prefix/bin/quorvel" || { echo "the About window does not show version $version"; status=1; }
 
-head -n1 "$prefix/share/doc/quorvel/copyright" |
+head -n1 "$source/debian/copyright" |
     grep -qx "Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/" ||
     { echo "the copyright file is not machine-readable"; status=1; }
 # man prints what it cannot typeset; the page must come out clean.

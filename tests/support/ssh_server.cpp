@@ -4,103 +4,83 @@
 #include "support/ssh_server.h"
 
 #include <arpa/inet.h>
-#include <fcntl.h>
 #include <netinet/in.h>
+#include <signal.h>
+#include <sys/prctl.h>
 #include <sys/socket.h>
-#include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
-#include <chrono>
-#include <fstream>
-#include <sstream>
+#include <cerrno>
+#include <cstring>
 #include <stdexcept>
-#include <thread>
+#include <string>
+#include <system_error>
 
 #include "support/process.h"
 
 namespace test_support {
 namespace {
 
-sockaddr_in loopback(int port) {
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_port = htons(static_cast<std::uint16_t>(port));
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    return address;
-}
+// Debian's openssh-sftp-server puts it here, off PATH.
+constexpr const char* SftpServerProgram = "/usr/lib/openssh/sftp-server";
 
-// A port that was free a moment ago; another process may take it first, so starting retries.
-int freePort() {
-    const int probe = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_in address = loopback(0);
-    socklen_t size = sizeof address;
-    const bool bound = probe >= 0 && ::bind(probe, reinterpret_cast<sockaddr*>(&address), size) == 0 &&
-                       ::getsockname(probe, reinterpret_cast<sockaddr*>(&address), &size) == 0;
-    if (probe >= 0) ::close(probe);
-    if (!bound) throw std::runtime_error("no free port on 127.0.0.1");
-    return ntohs(address.sin_port);
-}
-
-bool accepts(int port) {
-    const int client = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    const sockaddr_in address = loopback(port);
-    const bool connected = ::connect(client, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
-    ::close(client);
-    return connected;
-}
-
-std::string readAll(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream content;
-    content << in.rdbuf();
-    return content.str();
+// Runs in the forked listener: only calls that are safe after a fork of a threaded process.
+[[noreturn]] void serve(int listener) {
+    char* const argv[] = {const_cast<char*>(SftpServerProgram), nullptr};
+    for (;;) {
+        const int connection = ::accept4(listener, nullptr, nullptr, SOCK_CLOEXEC);
+        if (connection < 0) {
+            if (errno == EINTR || errno == ECONNABORTED) continue;
+            ::_exit(1);
+        }
+        if (::fork() == 0) {
+            // A server outlives no listener, so nothing keeps serving once the test is gone.
+            ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+            if (::dup2(connection, 0) < 0 || ::dup2(connection, 1) < 0) ::_exit(126);
+            ::close_range(3, ~0U, 0);
+            ::execv(SftpServerProgram, argv);
+            ::_exit(127);
+        }
+        ::close(connection);
+        while (::waitpid(-1, nullptr, WNOHANG) > 0) {
+        }
+    }
 }
 
 }  // namespace
 
-SshServer::SshServer(const std::string& folder) : folder_(folder) {
-    const std::string sshd = findProgram("sshd");
-    mustRun({"ssh-keygen", "-q", "-t", "ed25519", "-N", "", "-f", folder_ + "/host_key"});
-    mustRun({"ssh-keygen", "-q", "-t", "ed25519", "-N", "", "-f", userKey()});
-    std::ofstream(folder_ + "/authorized_keys") << readAll(userKey() + ".pub");
-    // sshd's directory for privilege separation, which its service would otherwise make.
-    ::mkdir("/run/sshd", 0755);
-    for (int attempt = 0; attempt < 5; ++attempt) {
-        if (tryStart(sshd, freePort())) return;
+SftpServer::SftpServer() {
+    if (::access(SftpServerProgram, X_OK) != 0) {
+        throw std::runtime_error(std::string(SftpServerProgram) + " is not there (Debian package openssh-sftp-server)");
     }
-    throw std::runtime_error("sshd did not start: " + readAll(folder_ + "/sshd.log"));
+    const int listener = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (listener < 0) throw std::system_error(errno, std::generic_category(), "socket");
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t size = sizeof address;
+    if (::bind(listener, reinterpret_cast<sockaddr*>(&address), size) != 0 || ::listen(listener, 4) != 0 ||
+        ::getsockname(listener, reinterpret_cast<sockaddr*>(&address), &size) != 0) {
+        const int error = errno;
+        ::close(listener);
+        throw std::system_error(error, std::generic_category(), "listening on 127.0.0.1");
+    }
+    port_ = ntohs(address.sin_port);
+    pid_ = ::fork();
+    if (pid_ < 0) {
+        const int error = errno;
+        ::close(listener);
+        throw std::system_error(error, std::generic_category(), "fork");
+    }
+    if (pid_ == 0) {
+        ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+        serve(listener);
+    }
+    // The socket listens already: a connection made from now on waits for the listener.
+    ::close(listener);
 }
 
-bool SshServer::tryStart(const std::string& sshd, int port) {
-    const std::string config = folder_ + "/sshd_config";
-    std::ofstream(config) << "ListenAddress 127.0.0.1\n"
-                          << "Port " << port << "\n"
-                          << "HostKey " << folder_ << "/host_key\n"
-                          << "AuthorizedKeysFile " << folder_ << "/authorized_keys\n"
-                          << "PubkeyAuthentication yes\nPasswordAuthentication no\nKbdInteractiveAuthentication no\n"
-                          << "PermitRootLogin prohibit-password\nStrictModes no\nUsePAM no\nPidFile none\n"
-                          << "Subsystem sftp internal-sftp\n";
-    const int log = ::open((folder_ + "/sshd.log").c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
-    // sshd re-executes itself and so must be started by its absolute path.
-    pid_ = spawn({sshd, "-D", "-e", "-f", config}, {.output = log});
-    ::close(log);
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (std::chrono::steady_clock::now() < deadline) {
-        if (waitFor(pid_, std::chrono::milliseconds(0)) != -2) {  // it ended: the port was taken
-            pid_ = -1;
-            return false;
-        }
-        if (accepts(port)) {
-            port_ = port;
-            return true;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    killAndReap(pid_);
-    pid_ = -1;
-    return false;
-}
-
-SshServer::~SshServer() { killAndReap(pid_); }
+SftpServer::~SftpServer() { killAndReap(pid_); }
 
 }  // namespace test_support

@@ -5,30 +5,27 @@
 
 #include <sys/types.h>
 
-#include <string>
-
 namespace test_support {
 
-// An sshd of our own, listening on 127.0.0.1 at a free port, with a host key and one user key
-// made for it in folder and thrown away with it. Needs root; the destructor stops it.
-class SshServer {
+// The far end of an sshfs mount without an SSH daemon: a listener on 127.0.0.1, at a port that
+// the kernel picks, that runs OpenSSH's sftp-server program on each connection, for sshfs's
+// directport option. It serves this process's files with this process's rights, and nothing
+// but sshfs on this machine can reach it. The destructor stops it; the servers it started end
+// with it.
+class SftpServer {
 public:
-    explicit SshServer(const std::string& folder);  // throws when it cannot start
-    ~SshServer();
-    SshServer(const SshServer&) = delete;
-    SshServer& operator=(const SshServer&) = delete;
+    SftpServer();  // throws when sftp-server is missing or nothing can listen
+    ~SftpServer();
+    SftpServer(const SftpServer&) = delete;
+    SftpServer& operator=(const SftpServer&) = delete;
 
     int port() const { return port_; }
+    // The listener's process.
     pid_t pid() const { return pid_; }
-    // The private key that the server lets in as the current user.
-    std::string userKey() const { return folder_ + "/user_key"; }
 
 private:
-    std::string folder_;
     int port_ = 0;
     pid_t pid_ = -1;
-
-    bool tryStart(const std::string& sshd, int port);
 };
 
 }  // namespace test_support

@@ -6,7 +6,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cstdlib>
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <stdexcept>
@@ -17,18 +18,46 @@ namespace test_support {
 
 namespace {
 
-std::string systemTemporaryDirectory() {
-    const char* base = std::getenv("TMPDIR");
-    return base && *base ? base : "/tmp";
+// The temporary directory that the environment gives (TMPDIR), else /tmp.
+std::string systemTemporaryDirectory() { return std::filesystem::temp_directory_path().string(); }
+
+std::string failure(const std::string& what, const std::string& path, int error) {
+    return what + " " + path + ": " + std::strerror(error);
+}
+
+bool onItsOwnVolume(const std::string& path, std::string& whyNot) {
+    struct stat folder {}, root {};
+    if (::stat(path.c_str(), &folder) != 0) {
+        whyNot += failure("cannot look at", path, errno) + "; ";
+        return false;
+    }
+    if (::stat("/", &root) == 0 && folder.st_dev == root.st_dev) {
+        whyNot += path + " is on the root's volume; ";
+        return false;
+    }
+    if (::access(path.c_str(), W_OK | X_OK) != 0) {
+        whyNot += failure("cannot write in", path, errno) + "; ";
+        return false;
+    }
+    return true;
 }
 
 }  // namespace
+
+std::string folderOnItsOwnVolume(std::string& whyNot) {
+    whyNot.clear();
+    for (const std::string& candidate : {std::string("/dev/shm"), systemTemporaryDirectory()}) {
+        if (onItsOwnVolume(candidate, whyNot)) return candidate;
+    }
+    whyNot = "no writable folder on a volume of its own: " + whyNot.substr(0, whyNot.size() - 2);
+    return {};
+}
 
 TempFolder::TempFolder() : TempFolder(systemTemporaryDirectory(), "quorvel-test-") {}
 
 TempFolder::TempFolder(const std::string& parent, const std::string& prefix) {
     std::string pattern = parent + "/" + prefix + "XXXXXX";
-    if (!::mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
+    if (!::mkdtemp(pattern.data())) throw std::runtime_error(failure("cannot make the temporary folder", pattern, errno));
     path_ = pattern;
 }
 
@@ -39,12 +68,12 @@ TempFolder::~TempFolder() {
 
 void TempFolder::writeFile(const std::string& name, const std::string& content) {
     std::ofstream out(pathOf(name), std::ios::binary | std::ios::trunc);
-    if (!out) throw std::runtime_error("cannot write " + name);
+    if (!out) throw std::runtime_error(failure("cannot write", pathOf(name), errno));
     out << content;
 }
 
 void TempFolder::makeDirectory(const std::string& name) {
-    if (::mkdir(pathOf(name).c_str(), 0755) != 0) throw std::runtime_error("cannot make " + name);
+    if (::mkdir(pathOf(name).c_str(), 0755) != 0) throw std::runtime_error(failure("cannot make", pathOf(name), errno));
 }
 
 bool TempFolder::exists(const std::string& name) const {

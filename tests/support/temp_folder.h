@@ -9,6 +9,12 @@
 
 namespace test_support {
 
+// A folder in which a test can make a directory tree of known names alone on its volume: /dev/shm
+// when it is a volume other than the root's, else the temporary directory that the environment
+// gives (TMPDIR, else /tmp) when that is one; writable either way. Empty when there is none, with
+// each candidate's path and what is wrong with it in whyNot.
+std::string folderOnItsOwnVolume(std::string& whyNot);
+
 // A real folder under the system's temporary directory, removed with everything in it.
 class TempFolder {
 public:

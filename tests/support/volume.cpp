@@ -4,7 +4,6 @@
 #include "support/volume.h"
 
 #include <fcntl.h>
-#include <pwd.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -44,7 +43,7 @@ const std::vector<Recipe>& recipes() {
         // exfat-fuse run by root insists on a block device.
         {VolumeKind::Exfat, "exfat", "fuseblk", true, true, {"mkfs.exfat", "losetup", "mount.exfat-fuse"}},
         {VolumeKind::Ntfs, "ntfs", "fuse", false, true, {"mkntfs", "ntfs-3g"}},
-        {VolumeKind::Sshfs, "sshfs", "fuse", false, true, {"sshfs", "sshd", "ssh-keygen"}},
+        {VolumeKind::Sshfs, "sshfs", "fuse", false, true, {"sshfs"}},
         {VolumeKind::VfatStandIn, "vfat_standin", "fuse", false, true, {}},
     };
     return all;
@@ -77,12 +76,6 @@ std::string temporaryDirectory() { return std::filesystem::temp_directory_path()
 
 void makeFolder(const std::string& path) {
     if (::mkdir(path.c_str(), 0755) != 0) throw std::system_error(errno, std::generic_category(), "mkdir " + path);
-}
-
-std::string currentUser() {
-    const passwd* user = ::getpwuid(::geteuid());
-    if (!user) throw std::runtime_error("no name for the current user");
-    return user->pw_name;
 }
 
 }  // namespace
@@ -148,14 +141,10 @@ Volume::Volume(VolumeKind kind)
             case VolumeKind::Ntfs: mountWith({"ntfs-3g", makeImage({"mkntfs", "-q", "-F", "-Q"}, 64), mountPoint_}); break;
             case VolumeKind::Sshfs: {
                 const std::string remote = folder_.pathOf("remote");
-                const std::string keys = folder_.pathOf("ssh");
                 makeFolder(remote);
-                makeFolder(keys);
-                sshServer_ = std::make_unique<SshServer>(keys);
-                guard_->killOnDeath(sshServer_->pid());
-                mountWith({"sshfs", "-o", "IdentityFile=" + sshServer_->userKey(), "-o", "StrictHostKeyChecking=no",
-                           "-o", "UserKnownHostsFile=/dev/null", "-o", "BatchMode=yes", "-o", "LogLevel=ERROR",
-                           "-p", std::to_string(sshServer_->port()), currentUser() + "@127.0.0.1:" + remote,
+                sftpServer_ = std::make_unique<SftpServer>();
+                guard_->killOnDeath(sftpServer_->pid());
+                mountWith({"sshfs", "-o", "directport=" + std::to_string(sftpServer_->port()), "127.0.0.1:" + remote,
                            mountPoint_});
                 break;
             }

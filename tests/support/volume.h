@@ -16,7 +16,7 @@
 namespace test_support {
 
 class MountGuard;
-class SshServer;
+class SftpServer;
 
 enum class VolumeKind { Ext4, Btrfs, Xfs, Tmpfs, Fat32, Exfat, Ntfs, Sshfs, VfatStandIn };
 
@@ -31,7 +31,7 @@ void PrintTo(VolumeKind kind, std::ostream* out);
 std::string whyCannotMount(VolumeKind kind);
 
 // A fresh file system mounted in a temporary folder of its own: a loop image, a tmpfs, or a
-// FUSE driver on an image, a folder or a local sshd. The destructor unmounts it (lazily when
+// FUSE driver on an image, a folder or a local SFTP server. The destructor unmounts it (lazily when
 // it stays busy), stops what it started and removes the folder; a MountGuard does the same
 // if this process dies first.
 class Volume {
@@ -55,7 +55,7 @@ private:
     VolumeKind kind_;
     TempFolder folder_;
     std::unique_ptr<MountGuard> guard_;
-    std::unique_ptr<SshServer> sshServer_;
+    std::unique_ptr<SftpServer> sftpServer_;
     std::string mountPoint_;
     std::string root_;
     bool mounted_ = false;

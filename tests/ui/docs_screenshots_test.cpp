@@ -2,7 +2,6 @@
 // Copyright (C) 2026 The Quorvel developers
 
 // The pictures the README shows, made by the test run at scale factor 1 and 2.
-#include <sys/stat.h>
 
 #include <QListView>
 #include <QTest>
@@ -41,11 +40,10 @@ TEST_F(Docs, MainWindowUnderADarkDesktopScheme) {
 
 // A folder on its own small volume keeps the directory tree to the sample folders alone.
 TEST_F(Docs, FileSelectWindowWithTwoFilesChosen) {
-    struct stat shm {}, root {};
-    if (::stat("/dev/shm", &shm) != 0 || ::stat("/", &root) != 0 || shm.st_dev == root.st_dev) {
-        GTEST_SKIP() << "no separate memory volume for a tidy directory tree";
-    }
-    test_support::TempFolder pictures("/dev/shm", "图片-");
+    std::string whyNot;
+    const std::string parent = test_support::folderOnItsOwnVolume(whyNot);
+    if (parent.empty()) GTEST_SKIP() << whyNot;
+    test_support::TempFolder pictures(parent, "图片-");
     for (const char* folder : {"旅行", "扫描", "证件"}) pictures.makeDirectory(folder);
     const std::string trip = pictures.pathOf("旅行");
     for (const char* name : {"DSC_0001.JPG", "DSC_0002.JPG", "DSC_0003.JPG", "DSC_0010.JPG", "海边 日落.jpg", "山顶.jpg"}) {

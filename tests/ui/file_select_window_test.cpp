@@ -3,7 +3,6 @@
 
 #include "ui/file_select_window.h"
 
-#include <sys/stat.h>
 
 #include <QComboBox>
 #include <QItemSelectionModel>
@@ -19,7 +18,6 @@
 #include <algorithm>
 #include <climits>
 #include <functional>
-#include <sys/stat.h>
 #include <unistd.h>
 #include <filesystem>
 
@@ -146,11 +144,10 @@ TEST_F(FileSelectWindow, IsBuiltAsDesigned) {
 
 // On a volume of its own the tree holds only the folders made here.
 TEST_F(FileSelectWindow, ShowsLongFolderNamesWholeAndScrollsSidewaysOnlyToThem) {
-    struct stat shm {}, root {};
-    if (::stat("/dev/shm", &shm) != 0 || ::stat("/", &root) != 0 || shm.st_dev == root.st_dev) {
-        GTEST_SKIP() << "no separate memory volume for a directory tree of known names";
-    }
-    TempFolder volume("/dev/shm", "tree-");
+    std::string whyNot;
+    const std::string parent = test_support::folderOnItsOwnVolume(whyNot);
+    if (parent.empty()) GTEST_SKIP() << whyNot;
+    test_support::TempFolder volume(parent, "tree-");
     const std::string longName = "二零二六年春季家庭旅行照片_云南大理丽江香格里拉_原始文件备份";
     volume.makeDirectory("long");
     volume.makeDirectory("long/" + longName);

@@ -1,0 +1,35 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
+# Copyright (C) 2026 The Quorvel developers
+
+# The version and its release date are written once, in the newest entry of debian/changelog,
+# which the package build reads too. Sets QUORVEL_VERSION and QUORVEL_RELEASE_DATE (YYYY-MM-DD).
+file(STRINGS ${CMAKE_CURRENT_LIST_DIR}/../debian/changelog changelog)
+list(GET changelog 0 heading)
+if(NOT heading MATCHES "^quorvel \\(([0-9]+\\.[0-9]+\\.[0-9]+)\\) ")
+    message(FATAL_ERROR "debian/changelog does not begin with a version of quorvel: ${heading}")
+endif()
+set(QUORVEL_VERSION ${CMAKE_MATCH_1})
+
+foreach(line IN LISTS changelog)
+    if(line MATCHES "^ -- .*  [A-Z][a-z][a-z], ([0-9]+) ([A-Z][a-z][a-z]) ([0-9][0-9][0-9][0-9]) ")
+        set(day ${CMAKE_MATCH_1})
+        set(month_name ${CMAKE_MATCH_2})
+        set(year ${CMAKE_MATCH_3})
+        break()
+    endif()
+endforeach()
+if(NOT DEFINED year)
+    message(FATAL_ERROR "the newest entry of debian/changelog has no date line")
+endif()
+set(months Jan Feb Mar Apr May Jun Jul Aug Sep Oct Nov Dec)
+list(FIND months ${month_name} month)
+math(EXPR month "${month} + 1")
+if(month LESS 10)
+    set(month 0${month})
+endif()
+string(LENGTH ${day} digits)
+if(digits EQUAL 1)
+    set(day 0${day})
+endif()
+set(QUORVEL_RELEASE_DATE ${year}-${month}-${day})
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${CMAKE_CURRENT_LIST_DIR}/../debian/changelog)
