@@ -7,6 +7,8 @@
 #include <netinet/in.h>
 #include <signal.h>
 #include <sys/prctl.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -34,6 +36,10 @@ constexpr const char* SftpServerProgram = "/usr/lib/openssh/sftp-server";
             if (errno == EINTR || errno == ECONNABORTED) continue;
             ::_exit(1);
         }
+        // sftp-server answers each request in a small write of its own: without this, each
+        // answer would wait for the client's delayed acknowledgement of the one before.
+        const int noDelay = 1;
+        ::setsockopt(connection, IPPROTO_TCP, TCP_NODELAY, &noDelay, sizeof noDelay);
         if (::fork() == 0) {
             // A server outlives no listener, so nothing keeps serving once the test is gone.
             ::prctl(PR_SET_PDEATHSIG, SIGKILL);

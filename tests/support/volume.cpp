@@ -165,7 +165,7 @@ Volume::Volume(VolumeKind kind)
 
 Volume::~Volume() { unmount(); }
 
-pid_t Volume::serverPid() const { return sshServer_ ? sshServer_->pid() : -1; }
+pid_t Volume::serverPid() const { return sftpServer_ ? sftpServer_->pid() : -1; }
 
 // A sparse file, so that only what the file system writes takes room, formatted by mkfs.
 std::string Volume::makeImage(std::vector<std::string> mkfs, long long mebibytes) const {
