@@ -180,7 +180,10 @@ std::vector<RowWarning> forecastFailures(const RenameJob& job, const platform::F
 std::optional<std::size_t> markForecastFailures(RenameJob& job, platform::FileSystem& fileSystem) {
     if (walkRunning(job)) return std::nullopt;
     std::vector<RowWarning> warnings;
-    if (!job.SelectedNames.empty()) warnings = forecastFailures(job, fileSystem.listFolder(job.JobDirectory, platform::ListingDetail::EntriesAndNameRules));
+    if (!job.SelectedNames.empty()) {
+        const auto detail = platform::ListingDetail::EntriesAndNameRules;
+        warnings = forecastFailures(job, fileSystem.listFolder(job.JobDirectory, detail));
+    }
     job.RenameTable.clearWarnings();
     for (RowWarning& warning : warnings) job.RenameTable.setWarning(warning.row, std::move(warning.reason));
     if (warnings.empty()) return std::nullopt;

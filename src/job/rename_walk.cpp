@@ -16,7 +16,8 @@ namespace {
 // than a lookup per file; none where the volume keeps no ids.
 class IdsAtStart {
 public:
-    IdsAtStart(platform::FileSystem& fileSystem, const Text& directory) : listing_(fileSystem.listFolder(directory, platform::ListingDetail::Entries)) {
+    IdsAtStart(platform::FileSystem& fileSystem, const Text& directory)
+        : listing_(fileSystem.listFolder(directory, platform::ListingDetail::Entries)) {
         if (listing_.ids.size() != listing_.names.size()) return;
         ids_.reserve(listing_.names.size());
         for (std::size_t i = 0; i < listing_.names.size(); ++i) ids_.emplace(listing_.names[i], listing_.ids[i]);
