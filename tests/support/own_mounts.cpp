@@ -19,17 +19,10 @@
 
 #include "support/mount_guard.h"
 #include "support/process.h"
+#include "support/volume.h"
 
 namespace test_support {
 namespace {
-
-std::string standInProgram() {
-#ifdef QUORVEL_VFAT_STANDIN
-    return QUORVEL_VFAT_STANDIN;
-#else
-    return {};
-#endif
-}
 
 bool makeFolder(const std::string& path) {
     if (::mkdir(path.c_str(), 0755) == 0) return true;
@@ -79,10 +72,10 @@ void Mounted::unmountNow() {
 
 StandInDaemon::StandInDaemon(const std::string& backing, const std::string& mountPoint)
     : guard_(std::make_unique<MountGuard>()), mountPoint_(mountPoint) {
-    if (standInProgram().empty()) throw std::runtime_error("the vfat stand-in is not built");
+    if (vfatStandInProgram().empty()) throw std::runtime_error("the vfat stand-in is not built");
     madeFolder_ = makeFolder(mountPoint);
     guard_->unmountOnDeath(mountPoint);
-    pid_ = spawn({standInProgram(), backing, mountPoint, "-f"});
+    pid_ = spawn({vfatStandInProgram(), backing, mountPoint, "-f"});
     guard_->killOnDeath(pid_);
     for (int wait = 0; wait < 1000 && !isMounted(mountPoint); ++wait) {
         if (waitFor(pid_, std::chrono::milliseconds(10)) != -2) {

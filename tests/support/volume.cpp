@@ -64,14 +64,6 @@ bool kernelHas(const std::string& fileSystem) {
     return false;
 }
 
-std::string standInProgram() {
-#ifdef QUORVEL_VFAT_STANDIN
-    return QUORVEL_VFAT_STANDIN;
-#else
-    return {};
-#endif
-}
-
 std::string temporaryDirectory() { return std::filesystem::temp_directory_path().string(); }
 
 void makeFolder(const std::string& path) {
@@ -79,6 +71,14 @@ void makeFolder(const std::string& path) {
 }
 
 }  // namespace
+
+std::string vfatStandInProgram() {
+#ifdef QUORVEL_VFAT_STANDIN
+    return QUORVEL_VFAT_STANDIN;
+#else
+    return {};
+#endif
+}
 
 std::string_view volumeName(VolumeKind kind) { return recipeOf(kind).name; }
 
@@ -102,7 +102,8 @@ std::string whyCannotMount(VolumeKind kind) {
     for (const std::string& tool : recipe.tools) {
         if (findProgram(tool).empty()) return tool + " is not installed";
     }
-    if (kind == VolumeKind::VfatStandIn && (standInProgram().empty() || ::access(standInProgram().c_str(), X_OK) != 0)) {
+    const std::string standIn = vfatStandInProgram();
+    if (kind == VolumeKind::VfatStandIn && (standIn.empty() || ::access(standIn.c_str(), X_OK) != 0)) {
         return "the vfat stand-in is not built";
     }
     if (!kernelHas(recipe.kernelFileSystem) && !findProgram("modprobe").empty()) {
@@ -151,7 +152,7 @@ Volume::Volume(VolumeKind kind)
             case VolumeKind::VfatStandIn: {
                 const std::string backing = folder_.pathOf("backing");
                 makeFolder(backing);
-                mountWith({standInProgram(), backing, mountPoint_});
+                mountWith({vfatStandInProgram(), backing, mountPoint_});
                 break;
             }
         }

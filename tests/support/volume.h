@@ -26,6 +26,10 @@ std::vector<VolumeKind> everyVolume();
 // gtest prints a volume by its name.
 void PrintTo(VolumeKind kind, std::ostream* out);
 
+// The program of the FUSE stand-in for the kernel's vfat and exFAT drivers, or empty where
+// it is not built.
+std::string vfatStandInProgram();
+
 // Why this machine cannot mount that kind of volume at all (not root, no loop device, no
 // /dev/fuse, a tool or a kernel file system missing); empty when it can.
 std::string whyCannotMount(VolumeKind kind);
