@@ -101,20 +101,12 @@ Names bareListing(const std::string& directory) {
     return listed;
 }
 
-void bareImport(const std::string& directory, Names names, Names& kept, std::vector<Row>& rows) {
-    kept = std::move(names);
-    const std::string jobDirectory = directory + '/';
-    rows.reserve(kept.size());
-    for (std::size_t i = 0; i < kept.size(); ++i) {
-        const std::string& name = kept[i];
-        Row& row = rows.emplace_back();
-        char digits[24];
-        row[job::ColIndex].assign(digits, std::to_chars(digits, digits + sizeof digits, i + 1).ptr);
-        const std::size_t dot = name.rfind('.');
-        row[job::ColOldName] = name.substr(0, dot);
-        if (dot != std::string::npos) row[job::ColExtension] = name.substr(dot);
-        row[job::ColDirectory] = jobDirectory;
+Names bareChosenNames(const Names& listed, const std::vector<bool>& chosen) {
+    Names names;
+    for (std::size_t i = 0; i < listed.size(); ++i) {
+        if (chosen[i]) names.push_back(listed[i]);
     }
+    return names;
 }
 
 std::vector<std::size_t> bareSelectAll(std::size_t items) {

@@ -6,18 +6,15 @@
 // The same work as Quorvel's steps, written plainly with system calls and the standard
 // library: what each step is compared against.
 
-#include <array>
 #include <cstddef>
 #include <string>
 #include <vector>
 
 #include "bench_support.h"
-#include "job/rename_table.h"
 
 namespace bench {
 
 using Names = std::vector<std::string>;
-using Row = std::array<std::string, job::ColumnCount>;
 
 void require(bool condition, const char* what);
 
@@ -57,8 +54,8 @@ Timing alternateWalks(const std::string& directory, const Names& bNames, const N
 // Every entry name of the directory but "." and "..", in the order read.
 Names bareListing(const std::string& directory);
 
-// What an import has to build.
-void bareImport(const std::string& directory, Names names, Names& kept, std::vector<Row>& rows);
+// What an import has to do at the least: copy the chosen names out of the list.
+Names bareChosenNames(const Names& listed, const std::vector<bool>& chosen);
 
 // What selecting every item has to give: the index of each.
 std::vector<std::size_t> bareSelectAll(std::size_t items);

@@ -53,13 +53,17 @@ struct SizeRun {
 
 constexpr int RenameRounds = 6;  // even, so both sides rename in both directions equally
 constexpr int QuickRounds = 7;
+constexpr std::size_t Million = 1'000'000;
+// A million files take seconds a step: fewer rounds there.
+inline int renameRoundsFor(std::size_t files) { return files >= Million ? 2 : RenameRounds; }
+inline int quickRoundsFor(std::size_t files) { return files >= Million ? 3 : QuickRounds; }
 
 // Each round function keeps its data only until it returns, so neither side runs with the
 // other's allocations still alive; the side going first alternates.
 template <typename QuorvelRound, typename BareRound>
-Timing alternate(QuorvelRound quorvelRound, BareRound bareRound) {
+Timing alternate(QuorvelRound quorvelRound, BareRound bareRound, int rounds = QuickRounds) {
     Timing timing;
-    for (int round = 0; round < QuickRounds; ++round) {
+    for (int round = 0; round < rounds; ++round) {
         if (round % 2 == 0) {
             timing.quorvel.add(quorvelRound());
             timing.bare.add(bareRound());

@@ -22,7 +22,7 @@ namespace {
 Timing measureScan(platform::FileSystem& fileSystem, const std::string& directory, std::size_t files) {
     return alternate(
         [&] {
-            job::TextList found;
+            platform::NameList found;
             const double seconds = timeOnce([&] { job::scanDirectory(fileSystem, directory, "*.*", found); });
             require(found.size() == files, "the scan missed files");
             return seconds;
@@ -32,36 +32,26 @@ Timing measureScan(platform::FileSystem& fileSystem, const std::string& director
             const double seconds = timeOnce([&] { listed = bareListing(directory); });
             require(listed.size() == files, "the bare listing missed files");
             return seconds;
-        });
+        },
+        quickRoundsFor(files));
 }
 
-// The name lists are copied before the clock starts, and what was built is freed after it stops.
+// The name list is made before the clock starts, and what was built is freed after it stops.
 Timing measureImport(const std::string& directory, const Names& names) {
-    {
-        job::RenameJob job;
-        job::importSelection(job, directory, names);
-        Names kept;
-        std::vector<Row> rows;
-        bareImport(directory, names, kept, rows);
-        require(job.RenameTable.rowCount() == rows.size(), "import row counts differ");
-        for (std::size_t row = 0; row < rows.size(); ++row) {
-            for (std::size_t column = 0; column < job::ColumnCount; ++column) {
-                require(job.RenameTable.cell(row, column) == rows[row][column], "import rows differ");
-            }
-        }
-    }
+    const std::vector<bool> all(names.size(), true);
     return alternate(
         [&] {
             job::RenameJob job;
-            job::TextList given = names;
-            return timeOnce([&] { job::importSelection(job, directory, std::move(given)); });
+            platform::NameList given = names;
+            const double seconds = timeOnce([&] { job::importSelection(job, directory, std::move(given)); });
+            require(job.RenameTable.rowCount() == names.size(), "the import missed rows");
+            return seconds;
         },
         [&] {
-            Names kept;
-            std::vector<Row> rows;
-            Names given = names;
-            return timeOnce([&] { bareImport(directory, std::move(given), kept, rows); });
-        });
+            Names chosen;
+            return timeOnce([&] { chosen = bareChosenNames(names, all); });
+        },
+        quickRoundsFor(names.size()));
 }
 
 Timing measureNumbering(const std::string& directory, const Names& names) {
@@ -74,7 +64,8 @@ Timing measureNumbering(const std::string& directory, const Names& names) {
                      [&] {
                          Names built;
                          return timeOnce([&] { built = numberedNames("A", names.size()); });
-                     });
+                     },
+                     quickRoundsFor(names.size()));
 }
 
 // Against what the forecast must do at the least: number the rows and list the folder once.
@@ -98,13 +89,14 @@ Timing measureForecast(platform::FileSystem& fileSystem, const std::string& dire
             });
             require(listed.size() == names.size(), "the bare listing missed files");
             return seconds;
-        });
+        },
+        quickRoundsFor(names.size()));
 }
 
 // Against the walk it takes back, in the same round.
 Timing measureUndo(platform::FileSystem& fileSystem, const std::string& directory, const Names& names) {
     Timing timing;
-    for (int round = 0; round < RenameRounds; ++round) {
+    for (int round = 0; round < renameRoundsFor(names.size()); ++round) {
         job::RenameJob job;
         job::importSelection(job, directory, names);
         job.NumberingRule = {"A", "00001", "1"};
@@ -137,9 +129,10 @@ double engineWalk(platform::FileSystem& fileSystem, const std::string& directory
 
 void measureEngine(SizeRun& run, const std::string& directory, const Names& bNames, const Names& aNames) {
     platform::posix::PosixFileSystem fileSystem;
-    run.walk = alternateWalks(directory, bNames, aNames, [&](const Names& from, const std::string& toPrefix) {
-        return engineWalk(fileSystem, directory, from, toPrefix);
-    });
+    run.walk = alternateWalks(
+        directory, bNames, aNames,
+        [&](const Names& from, const std::string& toPrefix) { return engineWalk(fileSystem, directory, from, toPrefix); },
+        bareRenames, renameRoundsFor(bNames.size()));
     run.scan = measureScan(fileSystem, directory, bNames.size());
     run.import = measureImport(directory, bNames);
     run.numbering = measureNumbering(directory, bNames);

@@ -52,19 +52,22 @@ struct Step {
 
 constexpr int StepWidth = 28;
 
-void printStep(const Step& step, const SizeRun& small, const SizeRun& large) {
-    for (const SizeRun* run : {&small, &large}) {
-        const Timing& t = run->*step.timing;
+// Each size's time and ratio; the target is judged at the largest size. Then the growth from
+// one size to the next, ten times the files each: about 10 where a step is linear.
+void printStep(const Step& step, const std::vector<SizeRun>& runs) {
+    for (std::size_t at = 0; at < runs.size(); ++at) {
+        const SizeRun& run = runs[at];
+        const Timing& t = run.*step.timing;
         char note[32] = "";
-        if (step.targetRatio > 0) {
+        if (step.targetRatio > 0 && at + 1 == runs.size()) {
             std::snprintf(note, sizeof note, "%s %.2fx", t.ratio() > step.targetRatio ? "ABOVE" : "<=",
                           step.targetRatio);
         }
-        std::printf("%-*s| %7zu | %10.3f | %10.3f | %6.2fx %-12s|", StepWidth, step.name, run->files,
+        std::printf("%-*s| %7zu | %10.3f | %10.3f | %6.2fx %-12s|", StepWidth, step.name, run.files,
                     t.quorvel.seconds * 1e3, t.bare.seconds * 1e3, t.ratio(), note);
-        if (run == &large) {
-            const double scale = t.quorvel.seconds / (small.*step.timing).quorvel.seconds;
-            std::printf(" %6.1f%s", scale, scale > 20.0 ? "  NOT LINEAR" : "");
+        if (at > 0) {
+            const double growth = t.quorvel.seconds / (runs[at - 1].*step.timing).quorvel.seconds;
+            std::printf(" %6.1f%s", growth, growth > 20.0 ? "  NOT LINEAR" : "");
         }
         std::printf("\n");
     }
@@ -111,9 +114,9 @@ void printMountsSection(const std::vector<bench::MountsRun>& runs, const std::st
     }
 }
 
-void printSection(const char* title, std::initializer_list<Step> steps, const SizeRun& small, const SizeRun& large) {
+void printSection(const char* title, std::initializer_list<Step> steps, const std::vector<SizeRun>& runs) {
     std::printf("%s\n", title);
-    for (const Step& step : steps) printStep(step, small, large);
+    for (const Step& step : steps) printStep(step, runs);
 }
 
 }  // namespace
@@ -141,8 +144,8 @@ void printMemory(const std::vector<bench::MemoryRun>& runs) {
 }
 
 int main(int argc, char** argv) {
-    if (argc == 3 && std::string(argv[1]) == "--memory-job") {
-        return bench::runMemoryJob(argc, argv, std::stoul(argv[2]));
+    if (argc == 4 && std::string(argv[1]) == "--memory-job") {
+        return bench::runMemoryJob(argc, argv, std::stoul(argv[2]), argv[3]);
     }
     // The memory of whole jobs, each in a process of its own: the same program, started anew.
     const std::string program = std::filesystem::read_symlink("/proc/self/exe").string();
@@ -153,34 +156,39 @@ int main(int argc, char** argv) {
         measureMemory();
         return 0;
     }
+    // Only the steps measured at each number of files: no volumes, mounts or memory.
+    const bool stepsOnly = argc == 2 && std::string(argv[1]) == "--steps";
     // The windows are built and painted off screen, with no display needed.
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
     try {
         platform::qt::QtRuntime runtime(application);
-        const SizeRun small = measure(runtime, 10'000);
-        const SizeRun large = measure(runtime, 100'000);
+        std::vector<SizeRun> runs;
+        for (const std::size_t files : {std::size_t{10'000}, std::size_t{100'000}, bench::Million}) {
+            runs.push_back(measure(runtime, files));
+        }
+        std::printf("%-*s| %7s | %10s | %10s | %-20s| %s\n", StepWidth, "step", "files", "quorvel ms", "bare ms",
+                    "ratio to bare", "growth x10 files");
+        std::printf("%s+---------+------------+------------+---------------------+-----------------\n",
+                    std::string(StepWidth, '-').c_str());
+        printSection("engine alone", {{"rename walk", &SizeRun::walk, 1.05}, {"scan", &SizeRun::scan, 0},
+                                      {"import (vs copying names)", &SizeRun::import, 0},
+                                      {"numbering", &SizeRun::numbering, 0},
+                                      {"forecast (vs numbering+ls)", &SizeRun::forecast, 2.00},
+                                      {"undo (vs the walk)", &SizeRun::undo, 1.10}},
+                     runs);
+        printSection("through the Qt binding, windows shown (offscreen)",
+                     {{"rename walk", &SizeRun::windowWalk, 1.30},
+                      {"import into table", &SizeRun::tableImport, 2.00},
+                      {"file list refill", &SizeRun::refill, 1.50},
+                      {"select all", &SizeRun::selectAll, 0},
+                      {"import chosen", &SizeRun::chosenImport, 2.00}},
+                     runs);
+        if (stepsOnly) return 0;
         const std::vector<bench::VolumeRun> volumes = bench::measureVolumes(10'000);
         // Last: it leaves the benchmark in a mount namespace of its own.
         std::string mountsSkipped;
         const std::vector<bench::MountsRun> mounts = bench::measureOpeningAmongMounts(runtime, mountsSkipped);
-
-        std::printf("%-*s| %7s | %10s | %10s | %-20s| %s\n", StepWidth, "step", "files", "quorvel ms", "bare ms",
-                    "ratio to bare", "scale 10k->100k");
-        std::printf("%s+---------+------------+------------+---------------------+----------------\n",
-                    std::string(StepWidth, '-').c_str());
-        printSection("engine alone", {{"rename walk", &SizeRun::walk, 1.10}, {"scan", &SizeRun::scan, 0},
-                                      {"import", &SizeRun::import, 0}, {"numbering", &SizeRun::numbering, 0},
-                                      {"forecast (vs numbering+ls)", &SizeRun::forecast, 2.00},
-                                      {"undo (vs the walk)", &SizeRun::undo, 1.10}},
-                     small, large);
-        printSection("through the Qt binding, windows shown (offscreen)",
-                     {{"rename walk", &SizeRun::windowWalk, 1.30},
-                      {"import into table", &SizeRun::tableImport, 0},
-                      {"file list refill", &SizeRun::refill, 3.00},
-                      {"select all", &SizeRun::selectAll, 0},
-                      {"import chosen", &SizeRun::chosenImport, 0}},
-                     small, large);
         printVolumeSection(volumes, 10'000);
         printMountsSection(mounts, mountsSkipped);
 
@@ -189,9 +197,12 @@ int main(int argc, char** argv) {
         const double peakBytes = static_cast<double>(usage.ru_maxrss) * 1024.0;  // ru_maxrss is in KiB
         std::printf("\npeak memory (ru_maxrss): %.1f MiB, %.0f bytes per file at %zu files "
                     "(whole process, bare loops' data included)\n",
-                    peakBytes / (1024.0 * 1024.0), peakBytes / static_cast<double>(large.files), large.files);
-        std::printf("best of %d rename rounds and %d rounds of the other steps; ms shown only to read the ratios\n",
-                    bench::RenameRounds, bench::QuickRounds);
+                    peakBytes / (1024.0 * 1024.0), peakBytes / static_cast<double>(runs.back().files),
+                    runs.back().files);
+        std::printf("best of %d rename rounds and %d rounds of the other steps (%d and %d at %zu files); ms shown only "
+                    "to read the ratios\n",
+                    bench::RenameRounds, bench::QuickRounds, bench::renameRoundsFor(bench::Million),
+                    bench::quickRoundsFor(bench::Million), bench::Million);
         measureMemory();
     } catch (const std::exception& error) {
         std::fprintf(stderr, "quorvel_bench: %s\n", error.what());

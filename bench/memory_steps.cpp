@@ -16,6 +16,7 @@
 #include "bare_loops.h"
 #include "bench_support.h"
 #include "job/status_texts.h"
+#include "platform/posix/heap.h"
 #include "platform/qt/qt_runtime.h"
 #include "ui/auto_number_dialog.h"
 #include "ui/file_select_window.h"
@@ -70,11 +71,10 @@ void report(const char* step) {
 
 }  // namespace
 
-int runMemoryJob(int argc, char** argv, std::size_t files) {
+int runMemoryJob(int argc, char** argv, std::size_t files, const std::string& folder) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
+    platform::posix::returnLargeBlocksWhenFreed();
     QApplication application(argc, argv);
-    TempFolder folder;
-    createFiles(pathsIn(folder.path(), withExtension(numberedNames("B", files))));
     require(files > 0, "a job needs files");
     QtRuntime runtime(application);
     job::RenameJob job;
@@ -88,7 +88,7 @@ int runMemoryJob(int argc, char** argv, std::size_t files) {
 
     ui::file_select_window::show(ui);
     QtWindow& chooser = openWindow(runtime, ui::file_select_window::design());
-    chooser.directoryBox(ui::file_select_window::DirectoryBox).setPath(folder.path());
+    chooser.directoryBox(ui::file_select_window::DirectoryBox).setPath(folder);
     platform::ComboBox& patterns = chooser.comboBox(ui::file_select_window::PatternBox);
     for (std::size_t index = 0; index < patterns.itemCount(); ++index) {
         if (patterns.itemText(static_cast<int>(index)) == "*.*") patterns.select(static_cast<int>(index));
@@ -119,7 +119,10 @@ int runMemoryJob(int argc, char** argv, std::size_t files) {
 MemoryRun measureMemory(const std::string& program, std::size_t files) {
     MemoryRun run;
     run.files = files;
-    const std::string command = program + " --memory-job " + std::to_string(files);
+    // Made here, so that what making the files takes stays out of the job's process.
+    TempFolder folder;
+    createFiles(pathsIn(folder.path(), withExtension(numberedNames("B", files))));
+    const std::string command = program + " --memory-job " + std::to_string(files) + " " + folder.path();
     FILE* job = ::popen(command.c_str(), "r");
     require(job != nullptr, "cannot start the memory job");
     char step[64];

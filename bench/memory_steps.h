@@ -19,7 +19,8 @@ struct MemoryRun {
 // window, the file list's refill, select all, the import, the numbering and the rename walk.
 MemoryRun measureMemory(const std::string& program, std::size_t files);
 
-// The process measureMemory starts: prints one line per step, "step peak-KiB".
-int runMemoryJob(int argc, char** argv, std::size_t files);
+// The process measureMemory starts on a folder of that many files that it made: prints one line
+// per step, "step peak-KiB".
+int runMemoryJob(int argc, char** argv, std::size_t files, const std::string& folder);
 
 }  // namespace bench

@@ -119,7 +119,7 @@ public:
         ui::main_window::clear(job_);
         job::clearSelectedNames(job_);
         settle();
-        job::TextList given = names;
+        platform::NameList given = names;
         const double seconds = timeOnce([&] {
             job::importSelection(job_, directory_, std::move(given));
             showAllRows(*table_, names.size());
@@ -193,11 +193,10 @@ private:
     QAbstractItemView* table_ = nullptr;
 };
 
-double timeBareImport(const std::string& directory, const Names& names) {
-    Names kept;
-    std::vector<Row> rows;
-    Names given = names;
-    return timeOnce([&] { bareImport(directory, std::move(given), kept, rows); });
+double timeBareImport(const Names& names) {
+    const std::vector<bool> all(names.size(), true);
+    Names chosen;
+    return timeOnce([&] { chosen = bareChosenNames(names, all); });
 }
 
 void measureFileChoice(SizeRun& run, MainWindowScene& scene, const std::string& directory, const Names& names) {
@@ -217,9 +216,9 @@ void measureFileChoice(SizeRun& run, MainWindowScene& scene, const std::string& 
             std::vector<std::size_t> selected;
             run.selectAll.bare.add(timeOnce([&] { selected = bareSelectAll(names.size()); }));
         }
-        run.chosenImport.bare.add(timeBareImport(directory, names));
+        run.chosenImport.bare.add(timeBareImport(names));
     };
-    for (int round = 0; round < QuickRounds; ++round) {
+    for (int round = 0; round < quickRoundsFor(names.size()); ++round) {
         if (round % 2 == 0) {
             quorvelRound();
             bareRound();
@@ -235,11 +234,12 @@ void measureFileChoice(SizeRun& run, MainWindowScene& scene, const std::string& 
 void measureWindows(SizeRun& run, QtRuntime& runtime, const std::string& directory, const Names& bNames,
                     const Names& aNames) {
     MainWindowScene scene(runtime, directory);
-    run.windowWalk = alternateWalks(directory, bNames, aNames, [&](const Names& from, const std::string& toPrefix) {
-        return scene.renameWalk(from, toPrefix);
-    });
-    run.tableImport = alternate([&] { return scene.importIntoTable(bNames); },
-                                [&] { return timeBareImport(directory, bNames); });
+    run.windowWalk = alternateWalks(
+        directory, bNames, aNames,
+        [&](const Names& from, const std::string& toPrefix) { return scene.renameWalk(from, toPrefix); }, bareRenames,
+        renameRoundsFor(bNames.size()));
+    run.tableImport = alternate([&] { return scene.importIntoTable(bNames); }, [&] { return timeBareImport(bNames); },
+                                quickRoundsFor(bNames.size()));
     measureFileChoice(run, scene, directory, bNames);
 }
 

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "platform/posix/heap.h"
 #include "platform/qt/qt_runtime.h"
 #include "ui/startup.h"
 
@@ -28,6 +29,7 @@ int main(int argc, char** argv) {
                    stderr);
         return 1;
     }
+    platform::posix::returnLargeBlocksWhenFreed();
     QApplication application(argc, argv);
     application.setDesktopFileName("org.quorvel.Quorvel");
     QIcon icon;

@@ -3,8 +3,6 @@
 
 #include "job/directory_scan.h"
 
-#include <utility>
-
 namespace job {
 
 Text buildScanPattern(const Text& directory, const Text& fileTypePattern) {
@@ -17,14 +15,14 @@ Text buildScanPattern(const Text& directory, const Text& fileTypePattern) {
 }
 
 void scanDirectory(platform::FileSystem& fileSystem, const Text& directory, const Text& fileTypePattern,
-                   TextList& fileList) {
+                   NameList& fileList) {
     // A file-type pattern names files of this one directory: with a separator in it, the
     // find would list another folder whose names the import would pair with this one.
     if (fileTypePattern.find(platform::PathSeparator) != Text::npos) return;
     platform::FindState find;
     Text name = fileSystem.findFirst(buildScanPattern(directory, fileTypePattern), find);
     while (!name.empty()) {
-        if (name != "." && name != "..") fileList.push_back(std::move(name));
+        if (name != "." && name != "..") fileList.push_back(name);
         name = fileSystem.findNext(find);
     }
     fileSystem.findClose(find);

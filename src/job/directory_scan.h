@@ -9,7 +9,7 @@
 namespace job {
 
 using platform::Text;
-using platform::TextList;
+using platform::NameList;
 
 platform::Text buildScanPattern(const Text& directory, const Text& fileTypePattern);
 
@@ -17,6 +17,6 @@ platform::Text buildScanPattern(const Text& directory, const Text& fileTypePatte
 // "." and "..", in the find's order. Does not empty fileList first. A pattern holding the
 // separator matches nothing.
 void scanDirectory(platform::FileSystem& fileSystem, const Text& directory, const Text& fileTypePattern,
-                   TextList& fileList);
+                   NameList& fileList);
 
 }  // namespace job

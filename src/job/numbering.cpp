@@ -4,6 +4,7 @@
 #include "job/numbering.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "job/number_text.h"
 #include "job/undo_walk.h"
@@ -29,15 +30,20 @@ void applyNumbering(RenameJob& job) {
     const std::int32_t start = textToInt(job.NumberingRule[RuleStartNumber]);
     const std::int32_t increment = textToInt(job.NumberingRule[RuleIncrement]);
 
+    NameList numbered;
+    numbered.reserve(job.NewNames.size(), rows * (prefix.size() + zeroRun.size() + 4));
     std::int32_t running = doubleToInt32(static_cast<double>(start) - static_cast<double>(increment));
+    Text name;
     for (std::size_t row = 1; row <= rows; ++row) {
         running = doubleToInt32(static_cast<double>(running) + static_cast<double>(increment));
         if (isZeroRunThreshold(row) && !zeroRun.empty()) zeroRun.erase(0, 1);
-        Text& name = job.NewNames[row - 1];
         name = prefix;
         name += zeroRun;
         name += intToText(running);
+        numbered.push_back(name);
     }
+    for (std::size_t row = rows; row < job.NewNames.size(); ++row) numbered.push_back(job.NewNames[row]);
+    job.NewNames = std::move(numbered);
     job.RenameTable.newNamesChanged();
 }
 

@@ -3,13 +3,12 @@
 
 #include "job/rename_forecast.h"
 
-#include <deque>
+#include <cstdint>
 #include <optional>
 #include <string_view>
-#include <cstdint>
-#include <functional>
 #include <vector>
 
+#include "job/name_index.h"
 #include "job/number_text.h"
 #include "job/rename_walk.h"
 #include "platform/utf8.h"
@@ -17,110 +16,55 @@
 namespace job {
 namespace {
 
-constexpr std::size_t NoRow = static_cast<std::size_t>(-1);
+constexpr std::uint32_t NoRow = UINT32_MAX;
 
-// The entries of the folder as the walk would meet them, found by name as the volume finds
-// them: with ASCII letters folded where lookups ignore case. One entry per listed name, whose
-// name changes as rows rename it. Names are found through an open-addressing table of hashes
-// and entry numbers: a lookup reads neighbouring slots of one array and then the one name that
-// matches, which keeps a folder of a million names fast and small.
+// The entries of the folder as the walk would meet them, one per listed name, found by name as
+// the volume finds them. An entry that a row renames takes that row's new name.
 class PlayedFolder {
 public:
-    struct Holder {
-        std::string_view name;            // the name the entry has now
-        std::size_t listed = NoRow;       // the listing's entry that holds the name
-        std::size_t placedByRow = NoRow;  // the row whose rename gave it that name, if one did
-    };
-    using Entry = std::size_t;
+    using Entry = NameIndex::Entry;
 
-    // Room for the listed names and one move per row: at most half the slots are ever taken or
-    // gone, so that every probe ends at a free one, and soon.
-    PlayedFolder(const platform::FolderListing& listing, std::size_t rows)
-        : listing_(listing), ignoresCase_(listing.ignoresCase) {
-        std::size_t capacity = 16;
-        while (capacity < 2 * (listing.names.size() + rows)) capacity *= 2;
-        slots_.resize(capacity);
-        holders_.reserve(listing.names.size());
-        for (std::size_t i = 0; i < listing.names.size(); ++i) {
-            const std::string_view name = key(listing.names[i]);
-            const std::uint64_t hash = hashOf(name);
-            const std::size_t slot = probe(name, hash);
-            if (slots_[slot].entry != Free) continue;  // one spelling of a name found twice
-            holders_.push_back({name, i});
-            slots_[slot] = {tagOf(hash), static_cast<std::uint32_t>(holders_.size() - 1)};
-        }
+    PlayedFolder(const RenameJob& job, const platform::FolderListing& listing)
+        : job_(job),
+          listing_(listing),
+          placedByRow_(listing.names.size(), NoRow),
+          index_(listing.names.size(), listing.ignoresCase, [this](Entry entry) { return nameOf(entry); }) {
+        for (Entry entry = 0; entry < listing.names.size(); ++entry) index_.insert(entry);
     }
 
     // The entry the name finds, or none.
-    std::optional<Entry> find(const Text& name) {
-        const std::string_view wanted = lookupKey(name);
-        const Slot& slot = slots_[probe(wanted, hashOf(wanted))];
-        return slot.entry == Free ? std::nullopt : std::optional<Entry>(slot.entry);
+    std::optional<Entry> find(std::string_view name) const {
+        const Entry found = index_.find(name);
+        return found == NameIndex::NoEntry ? std::nullopt : std::optional<Entry>(found);
     }
-    const Holder& holder(Entry entry) const { return holders_[entry]; }
-
-    void move(Entry entry, const Text& to, std::size_t row) {
-        Holder& moved = holders_[entry];
-        slots_[probe(moved.name, hashOf(moved.name))].entry = Gone;
-        moved.name = key(placed_.emplace_back(to));
-        moved.placedByRow = row;
-        const std::uint64_t hash = hashOf(moved.name);
-        slots_[probe(moved.name, hash, true)] = {tagOf(hash), static_cast<std::uint32_t>(entry)};
+    void move(Entry entry, std::size_t row) {
+        index_.erase(entry);
+        placedByRow_[entry] = static_cast<std::uint32_t>(row);
+        index_.insert(entry);
     }
-    const Text& listedName(const Holder& holder) const { return listing_.names[holder.listed]; }
+    std::string_view listedName(Entry entry) const { return listing_.names[entry]; }
+    std::optional<std::size_t> placedByRow(Entry entry) const {
+        return placedByRow_[entry] == NoRow ? std::nullopt : std::optional<std::size_t>(placedByRow_[entry]);
+    }
 
 private:
-    static constexpr std::uint32_t Free = UINT32_MAX;
-    static constexpr std::uint32_t Gone = UINT32_MAX - 1;  // a slot freed by a move; probes go past it
-    // The hash's low bits choose the first slot; its high bits stay in the slot, so that a probe
-    // reads a name only where they match.
-    struct Slot {
-        std::uint32_t tag = 0;
-        std::uint32_t entry = Free;
-    };
-    static std::uint64_t hashOf(std::string_view name) { return std::hash<std::string_view>()(name); }
-    static std::uint32_t tagOf(std::uint64_t hash) { return static_cast<std::uint32_t>(hash >> 32); }
-
-    // The slot that holds the name, or else the free slot where it would go (or, to insert,
-    // the first slot a move freed on the way).
-    std::size_t probe(std::string_view name, std::uint64_t hash, bool toInsert = false) const {
-        const std::size_t mask = slots_.size() - 1;
-        for (std::size_t at = hash & mask;; at = (at + 1) & mask) {
-            const Slot& slot = slots_[at];
-            if (slot.entry == Free || (toInsert && slot.entry == Gone)) return at;
-            if (slot.entry != Gone && slot.tag == tagOf(hash) && holders_[slot.entry].name == name) return at;
-        }
+    std::string_view nameOf(Entry entry) {
+        if (placedByRow_[entry] == NoRow) return listing_.names[entry];
+        placedName_ = newNameOf(job_, placedByRow_[entry]);
+        return placedName_;
     }
 
-    Text fold(const Text& name) const {
-        Text folded = name;
-        for (char& c : folded) {
-            if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-        }
-        return folded;
-    }
-    // A key that lives as long as the table: the name itself, or its folded spelling kept here.
-    std::string_view key(const Text& name) {
-        return ignoresCase_ ? std::string_view(folded_.emplace_back(fold(name))) : std::string_view(name);
-    }
-    std::string_view lookupKey(const Text& name) {
-        if (!ignoresCase_) return name;
-        lookup_ = fold(name);
-        return lookup_;
-    }
-
+    const RenameJob& job_;
     const platform::FolderListing& listing_;
-    bool ignoresCase_;
-    std::vector<Slot> slots_;
-    std::vector<Holder> holders_;
-    std::deque<Text> placed_;
-    std::deque<Text> folded_;
-    Text lookup_;
+    std::vector<std::uint32_t> placedByRow_;  // the row whose rename gave the entry its name, if one did
+    Text placedName_;
+    NameIndex index_;
 };
 
-Text takenReason(const PlayedFolder& folder, const PlayedFolder::Holder& holder) {
-    if (holder.placedByRow == NoRow) return "新文件名已被 " + folder.listedName(holder) + " 占用";
-    return "与第 " + intToText(static_cast<std::int64_t>(holder.placedByRow + 1)) + " 行的新文件名相同";
+Text takenReason(const PlayedFolder& folder, PlayedFolder::Entry holder) {
+    const std::optional<std::size_t> row = folder.placedByRow(holder);
+    if (!row) return "新文件名已被 " + Text(folder.listedName(holder)) + " 占用";
+    return "与第 " + intToText(static_cast<std::int64_t>(*row + 1)) + " 行的新文件名相同";
 }
 
 }  // namespace
@@ -128,10 +72,10 @@ Text takenReason(const PlayedFolder& folder, const PlayedFolder::Holder& holder)
 std::vector<RowWarning> forecastFailures(const RenameJob& job, const platform::FolderListing& listing) {
     std::vector<RowWarning> warnings;
     const std::size_t count = std::min(job.SelectedNames.size(), job.NewNames.size());
-    PlayedFolder folder(listing, count);
+    PlayedFolder folder(job, listing);
     for (std::size_t row = 0; row < count; ++row) {
-        const Text& oldName = job.SelectedNames[row];
-        const Text newName = job.NewNames[row] + job.RenameTable.cell(row, ColExtension);
+        const std::string_view oldName = job.SelectedNames[row];
+        const Text newName = newNameOf(job, row);
         const auto warn = [&](Text reason) { warnings.push_back({row, std::move(reason)}); };
         if (!isSoundNewName(job.NewNames[row], newName)) {
             warn(job.NewNames[row].empty() ? "新文件名为空" : "新文件名含有 / 或空字符");
@@ -155,7 +99,7 @@ std::vector<RowWarning> forecastFailures(const RenameJob& job, const platform::F
             warn("本卷不能安全地接受这个文件名");
             continue;
         }
-        if (!listing.movesFolders && listing.folders[folder.holder(*source).listed]) {
+        if (!listing.movesFolders && listing.folders[*source]) {
             warn("本卷不能安全地给文件夹改名");
             continue;
         }
@@ -163,7 +107,7 @@ std::vector<RowWarning> forecastFailures(const RenameJob& job, const platform::F
         const std::optional<PlayedFolder::Entry> target = folder.find(newName);
         const bool sameEntry = target == source;
         if (target && !sameEntry) {
-            warn(takenReason(folder, folder.holder(*target)));
+            warn(takenReason(folder, *target));
             continue;
         }
         // Another spelling of the same entry goes through a temporary name that begins with the
@@ -172,7 +116,7 @@ std::vector<RowWarning> forecastFailures(const RenameJob& job, const platform::F
             warn("本卷不能安全地接受这个文件名");
             continue;
         }
-        folder.move(*source, newName, row);
+        folder.move(*source, row);
     }
     return warnings;
 }

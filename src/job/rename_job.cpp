@@ -17,9 +17,9 @@ void initJob(RenameJob& job) {
 }
 
 void releaseJob(RenameJob& job) {
-    TextList().swap(job.SelectedNames);
+    job.SelectedNames = {};
     Text().swap(job.JobDirectory);
-    TextList().swap(job.NewNames);
+    job.NewNames = {};
     for (Text& entry : job.NumberingRule) Text().swap(entry);
 }
 

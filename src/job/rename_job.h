@@ -13,6 +13,7 @@
 namespace job {
 
 using platform::Text;
+using platform::NameList;
 using platform::TextList;
 
 enum RuleEntry : std::size_t { RulePrefix, RuleStartNumber, RuleIncrement };
@@ -20,9 +21,9 @@ enum RuleEntry : std::size_t { RulePrefix, RuleStartNumber, RuleIncrement };
 // The whole state of the one renaming job. Row r of the table, entry r of SelectedNames
 // and entry r of NewNames describe the same file; the extension lives only in the table.
 struct RenameJob {
-    TextList SelectedNames;
+    NameList SelectedNames;
     Text JobDirectory;  // always ends with one PathSeparator once set by an import
-    TextList NewNames;
+    NameList NewNames;
     std::array<Text, 3> NumberingRule;
     job::RenameTable RenameTable;
     job::StatusLine StatusLine;

@@ -36,8 +36,8 @@ std::size_t extensionStart(std::string_view name) {
 
 Text RenameTable::computed(std::size_t row, std::size_t column) const {
     if (row >= importedRows_) return {};
-    const auto entry = [row](const TextList* list) -> std::string_view {
-        return list && row < list->size() ? std::string_view((*list)[row]) : std::string_view();
+    const auto entry = [row](const NameList* list) -> std::string_view {
+        return list && row < list->size() ? (*list)[row] : std::string_view();
     };
     switch (column) {
         case ColIndex: return intToText(static_cast<std::int64_t>(row + 1));
@@ -65,7 +65,7 @@ Text RenameTable::cell(std::size_t row, std::size_t column) const {
     return computed(row, column);
 }
 
-void RenameTable::showImport(const Text& directory, const TextList& chosenNames, const TextList& newNames) {
+void RenameTable::showImport(const Text& directory, const NameList& chosenNames, const NameList& newNames) {
     deleteAllRows();
     forgetDeletedRows();
     directory_ = &directory;
@@ -76,7 +76,7 @@ void RenameTable::showImport(const Text& directory, const TextList& chosenNames,
     if (observer_ && rows_ > 0) observer_->rowAppended(rows_ - 1);
 }
 
-void RenameTable::keepShowing(TextList chosenNames) {
+void RenameTable::keepShowing(NameList chosenNames) {
     keptChosenNames_ = std::move(chosenNames);
     chosenNames_ = &keptChosenNames_;
 }
@@ -114,7 +114,7 @@ void RenameTable::forgetDeletedRows() {
     deletedRows_ = importedRows_ = 0;
     directory_ = nullptr;
     chosenNames_ = newNames_ = nullptr;
-    TextList().swap(keptChosenNames_);
+    keptChosenNames_ = {};
     std::vector<Result>().swap(results_);
     std::unordered_map<std::uint64_t, Text>().swap(written_);
 }

@@ -11,11 +11,12 @@
 #include <vector>
 
 #include "platform/models.h"
+#include "platform/name_list.h"
 
 namespace job {
 
 using platform::Text;
-using platform::TextList;
+using platform::NameList;
 
 enum Column : std::size_t {
     ColIndex,
@@ -66,9 +67,9 @@ public:
 
     // Replaces the rows with one per chosen name, computed from these lists, which live as
     // long as the table.
-    void showImport(const Text& directory, const TextList& chosenNames, const TextList& newNames);
+    void showImport(const Text& directory, const NameList& chosenNames, const NameList& newNames);
     // The chosen names leave the job (the file selection's Cancel): the rows keep showing them.
-    void keepShowing(TextList chosenNames);
+    void keepShowing(NameList chosenNames);
     // The new names changed: their cells show the change.
     void newNamesChanged();
 
@@ -94,9 +95,9 @@ private:
     std::size_t deletedRows_ = 0;
     std::size_t importedRows_ = 0;  // the first rows, computed from the lists below
     const Text* directory_ = nullptr;
-    const TextList* chosenNames_ = nullptr;
-    const TextList* newNames_ = nullptr;
-    TextList keptChosenNames_;
+    const NameList* chosenNames_ = nullptr;
+    const NameList* newNames_ = nullptr;
+    NameList keptChosenNames_;
     std::vector<Result> results_;
     std::unordered_map<std::uint64_t, Text> written_;  // texts that differ from what a cell computes
     std::unordered_map<std::size_t, Text> warnings_;

@@ -3,9 +3,11 @@
 
 #include "job/rename_walk.h"
 
+#include <algorithm>
 #include <string_view>
-#include <unordered_map>
+#include <vector>
 
+#include "job/name_index.h"
 #include "job/number_text.h"
 #include "job/status_texts.h"
 
@@ -14,33 +16,34 @@ namespace {
 
 // The ids the chosen files had when the walk began, from one listing of the folder rather
 // than a lookup per file; none where the volume keeps no ids.
-class IdsAtStart {
-public:
-    IdsAtStart(platform::FileSystem& fileSystem, const Text& directory)
-        : listing_(fileSystem.listFolder(directory, platform::ListingDetail::Entries)) {
-        if (listing_.ids.size() != listing_.names.size()) return;
-        ids_.reserve(listing_.names.size());
-        for (std::size_t i = 0; i < listing_.names.size(); ++i) ids_.emplace(listing_.names[i], listing_.ids[i]);
+std::vector<platform::EntryId> idsAtStart(platform::FileSystem& fileSystem, const RenameJob& job, std::size_t count) {
+    if (count == 0) return {};
+    const platform::FolderListing listing = fileSystem.listFolder(job.JobDirectory, platform::ListingDetail::Entries);
+    if (listing.ids.size() != listing.names.size()) return {};
+    NameIndex index(listing.names.size(), false, [&listing](NameIndex::Entry entry) { return listing.names[entry]; });
+    for (NameIndex::Entry entry = 0; entry < listing.names.size(); ++entry) index.insert(entry);
+    std::vector<platform::EntryId> ids(std::min(count, job.SelectedNames.size()), 0);
+    for (std::size_t row = 0; row < ids.size(); ++row) {
+        const NameIndex::Entry found = index.find(job.SelectedNames[row]);
+        if (found != NameIndex::NoEntry) ids[row] = listing.ids[found];
     }
-    bool kept() const { return !ids_.empty(); }
-    platform::EntryId of(std::string_view name) const {
-        const auto found = ids_.find(name);
-        return found == ids_.end() ? 0 : found->second;
-    }
-
-private:
-    platform::FolderListing listing_;
-    std::unordered_map<std::string_view, platform::EntryId> ids_;
-};
+    return ids;
+}
 
 }  // namespace
 
 // A new name must stay a visible name in the job's folder: an empty base name would leave only
 // the extension, a hidden name on Linux; a separator would move the file elsewhere, and a NUL
 // byte would cut the path short at the system call.
-bool isSoundNewName(const Text& baseName, const Text& newName) {
+bool isSoundNewName(std::string_view baseName, std::string_view newName) {
     return !baseName.empty() && newName.find(platform::PathSeparator) == Text::npos &&
            newName.find('\0') == Text::npos;
+}
+
+Text newNameOf(const RenameJob& job, std::size_t row) {
+    Text name(row < job.NewNames.size() ? job.NewNames[row] : std::string_view());
+    name += job.RenameTable.cell(row, ColExtension);
+    return name;
 }
 
 void renameAll(RenameJob& job, platform::FileSystem& fileSystem, std::size_t count,
@@ -50,17 +53,21 @@ void renameAll(RenameJob& job, platform::FileSystem& fileSystem, std::size_t cou
     job.LastWalk = {};
     {
         WalkScope scope(job.Walk, count, false);
-        const IdsAtStart ids(fileSystem, count > 0 ? job.JobDirectory : Text());
+        const std::vector<platform::EntryId> ids = idsAtStart(fileSystem, job, count);
+        Text oldPath = job.JobDirectory, newPath = job.JobDirectory;
+        const std::size_t directoryLength = job.JobDirectory.size();
         for (std::size_t i = 0; i < count && !job.Walk.stopRequested; ++i) {
             if (i >= job.SelectedNames.size() || i >= job.NewNames.size()) break;
-            const Text& baseName = job.NewNames[i];
-            const Text newName = baseName + job.RenameTable.cell(i, ColExtension);
-            const bool renamed = isSoundNewName(baseName, newName) &&
-                                 fileSystem.rename(job.JobDirectory + job.SelectedNames[i], job.JobDirectory + newName);
+            const std::string_view baseName = job.NewNames[i];
+            oldPath.replace(directoryLength, Text::npos, job.SelectedNames[i]);
+            newPath.replace(directoryLength, Text::npos, baseName);
+            newPath += job.RenameTable.cell(i, ColExtension);
+            const bool renamed = isSoundNewName(baseName, std::string_view(newPath).substr(directoryLength)) &&
+                                 fileSystem.rename(oldPath, newPath);
             job.RenameTable.setCell(i, ColResult, Text(renamed ? RenameSucceeded : RenameFailed));
             if (renamed) {
                 job.LastWalk.renamedRows.push_back(i);
-                if (ids.kept()) job.LastWalk.ids.push_back(ids.of(job.SelectedNames[i]));
+                if (!ids.empty()) job.LastWalk.ids.push_back(ids[i]);
             }
             job.Walk.done = i + 1;
             if (processPendingEvents) processPendingEvents();

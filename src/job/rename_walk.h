@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <functional>
+#include <string_view>
 
 #include "job/rename_job.h"
 #include "platform/file_system.h"
@@ -24,7 +25,10 @@ void renameAll(RenameJob& job, platform::FileSystem& fileSystem, std::size_t cou
                const std::function<void()>& processPendingEvents);
 
 // Whether the walk would ask the file system for this new name (base name + extension) at all.
-bool isSoundNewName(const Text& baseName, const Text& newName);
+bool isSoundNewName(std::string_view baseName, std::string_view newName);
+
+// A row's new name as the walk gives it: the new base name and the extension its row shows.
+Text newNameOf(const RenameJob& job, std::size_t row);
 
 // Asks a walk under way to stop after the file in flight; rows it has not reached keep what
 // they showed.

@@ -17,7 +17,7 @@ SplitName splitExtension(std::string_view name) {
     return {Text(name.substr(0, dot)), Text(name.substr(dot))};
 }
 
-void importSelection(RenameJob& job, const Text& directoryPath, TextList names) {
+void importSelection(RenameJob& job, const Text& directoryPath, NameList names) {
     if (walkRunning(job)) return;
     forgetLastWalk(job);
     job.JobDirectory = directoryPath + platform::PathSeparator;
@@ -30,7 +30,8 @@ void importSelection(RenameJob& job, const Text& directoryPath, TextList names) 
 }
 
 void fillRenameTable(RenameJob& job) {
-    job.NewNames.assign(job.SelectedNames.size(), Text());
+    job.NewNames = {};
+    job.NewNames.resize(job.SelectedNames.size());
     job.RenameTable.showImport(job.JobDirectory, job.SelectedNames, job.NewNames);
 }
 

@@ -19,7 +19,7 @@ SplitName splitExtension(std::string_view name);
 
 // Starts a fresh job from the chosen directory and names, in the order given. Does nothing
 // while a walk runs.
-void importSelection(RenameJob& job, const Text& directoryPath, TextList names);
+void importSelection(RenameJob& job, const Text& directoryPath, NameList names);
 
 // One row per chosen name, computed from the job's lists; every new name empty.
 void fillRenameTable(RenameJob& job);

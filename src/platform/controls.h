@@ -9,6 +9,7 @@
 
 #include "platform/file_system.h"
 #include "platform/models.h"
+#include "platform/name_list.h"
 #include "platform/text.h"
 
 namespace platform {
@@ -45,15 +46,15 @@ public:
     virtual ~ListBox() = default;
     virtual void clear() = 0;
     virtual void addItem(const Text& text) = 0;
-    virtual void addItems(const TextList& texts) = 0;
+    virtual void addItems(NameList texts) = 0;
     // Appends the texts that the listing gives, asked away from the event loop so that a volume
     // that does not answer never holds up the window. Until they come the list shows that they
     // are still coming in; a clear or another fill drops them.
-    virtual void fillFrom(std::function<TextList(FileSystem&)> listing) = 0;
+    virtual void fillFrom(std::function<NameList(FileSystem&)> listing) = 0;
     virtual std::size_t itemCount() const = 0;
     virtual Text itemText(std::size_t index) const = 0;  // the exact bytes that were added
     virtual std::size_t selectedCount() const = 0;
-    virtual std::vector<std::size_t> selectedIndices() const = 0;  // ascending
+    virtual NameList selectedItems() const = 0;  // in the list's order
     // Adds one item to the selection, as a user's click would.
     virtual void select(std::size_t index) = 0;
     // Adds every item in one change, so that listeners run once and not once per item.

@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/name_list.h"
 #include "platform/text.h"
 
 namespace platform {
@@ -31,7 +32,7 @@ using EntryId = std::uint64_t;
 // Every entry of one folder as one listing found it, and what the volume does with names.
 struct FolderListing {
     bool readable = false;
-    TextList names;  // in the listing's order, "." and ".." left out
+    NameList names;  // in the listing's order, "." and ".." left out
     // The entries' ids, beside their names, where the volume keeps an entry's id for as long
     // as the entry exists; empty where it numbers entries anew from time to time (FUSE).
     std::vector<EntryId> ids;

@@ -42,11 +42,7 @@ void addPattern(Window& window) {
 void importChosenFiles(Ui& ui, Window& window) {
     const Text directory = window.directoryBox(DirectoryBox).path();
     const platform::ListBox& files = window.listBox(FileList);
-    const std::vector<std::size_t> selected = files.selectedIndices();
-    TextList names;
-    names.reserve(selected.size());
-    for (std::size_t index : selected) names.push_back(files.itemText(index));
-    job::importSelection(ui.job, directory, std::move(names));
+    job::importSelection(ui.job, directory, files.selectedItems());
     window.close();
 }
 
@@ -103,7 +99,7 @@ void refillFileList(Ui&, Window& window) {
     // No directory shown: the pattern alone would list the root's entries.
     if (directory.empty()) return;
     files.fillFrom([directory, pattern](platform::FileSystem& fileSystem) {
-        TextList names;
+        platform::NameList names;
         job::scanDirectory(fileSystem, directory, pattern, names);
         return names;
     });

@@ -11,6 +11,7 @@
 namespace job {
 namespace {
 
+using platform::TextList;
 using test_support::TempFolder;
 
 class DirectoryScan : public ::testing::Test {
@@ -19,9 +20,9 @@ protected:
     platform::posix::PosixFileSystem fileSystem;
 
     TextList scan(const Text& directory, const Text& pattern) {
-        TextList names;
+        platform::NameList names;
         scanDirectory(fileSystem, directory, pattern, names);
-        return names;
+        return platform::toTexts(names);
     }
 };
 
@@ -69,7 +70,7 @@ TEST_F(DirectoryScan, AcceptsADirectoryThatEndsWithTheSeparator) {
 
 TEST_F(DirectoryScan, AppendsAfterTheNamesAlreadyInTheList) {
     folder.writeFile("a.txt");
-    TextList names{"kept"};
+    platform::NameList names{"kept"};
     scanDirectory(fileSystem, folder.path(), "*.txt", names);
     scanDirectory(fileSystem, folder.path(), "*.txt", names);
     EXPECT_EQ(names, (TextList{"kept", "a.txt", "a.txt"}));

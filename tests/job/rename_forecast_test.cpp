@@ -104,7 +104,7 @@ TEST(RenameForecast, MarksTheRowsThatTheWalkThenFails) {
     importSelection(job, folder.path(), {"b.jpg", "a.jpg", "c.png", "d.jpg"});
     job.NumberingRule = {"A", "001", "1"};
     applyNumbering(job);
-    job.NewNames[3] = "A001";  // d.jpg aims at the name b.jpg is about to take
+    job.NewNames.replace(3, "A001");  // d.jpg aims at the name b.jpg is about to take
 
     EXPECT_EQ(markForecastFailures(job, fileSystem), std::optional<std::size_t>(1));
     EXPECT_EQ(job.RenameTable.warning(1), "新文件名已被 A002.jpg 占用");

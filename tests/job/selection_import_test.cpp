@@ -57,7 +57,7 @@ TEST(ImportSelection, BuildsOneRowPerNameInTheGivenOrder) {
 TEST(ImportSelection, ReplacesEverythingOfTheEarlierJobButTheRule) {
     RenameJob job;
     importSelection(job, "/old", {"1.a", "2.a", "3.a", "4.a", "5.a"});
-    job.NewNames[0] = "A001";
+    job.NewNames.replace(0, "A001");
     job.RenameTable.setCell(0, ColNewName, "A001");
     job.RenameTable.setCell(0, ColResult, Text(RenameSucceeded));
     job.NumberingRule = {"A", "001", "1"};

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <random>
 #include <string>
 #include <vector>
@@ -84,6 +85,55 @@ TEST(SortNaturally, AgreesWithNaturalLessOnManyRandomNames) {
     std::sort(expected.begin(), expected.end(), naturalLess);
     sortNaturally(names);
     EXPECT_EQ(names, expected);
+}
+
+// Folders of numbered names take a shorter way to the same order; sets that only nearly have
+// that form (a second run of digits, another stem, numbers too long for 64 bits) must not.
+TEST(SortNaturally, OrdersNumberedFoldersAsNaturalLessDoes) {
+    std::mt19937 random(11);
+    const auto numbered = [&](const std::string& stem, const std::string& tail, int longestNumber) {
+        std::vector<std::string> names;
+        for (int i = 0; i < 3000; ++i) {
+            std::string name = stem + std::string(std::uniform_int_distribution<int>(0, 2)(random), '0');
+            for (int digits = std::uniform_int_distribution<int>(1, longestNumber)(random); digits > 0; --digits) {
+                name += static_cast<char>('0' + std::uniform_int_distribution<int>(0, 9)(random));
+            }
+            name += tail;
+            // Some names differ from others only in letter case.
+            for (char& c : name) {
+                if (std::isalpha(static_cast<unsigned char>(c)) && random() % 4 == 0) c ^= 0x20;
+            }
+            names.push_back(name);
+        }
+        return names;
+    };
+    struct Case {
+        const char* behaviour;
+        std::vector<std::string> names;
+    };
+    std::vector<Case> cases{
+        {"camera names", numbered("IMG_", ".JPG", 6)},
+        {"no stem, no tail", numbered("", "", 4)},
+        {"numbers of up to 19 digits", numbered("scan", ".tif", 19)},
+        {"numbers longer than 64 bits", numbered("scan", ".tif", 24)},
+    };
+    Case secondRun{"one name with a second run of digits", numbered("IMG_", ".jpg", 5)};
+    secondRun.names.push_back("IMG_12_3.jpg");
+    cases.push_back(secondRun);
+    Case otherStem{"one name with another stem", numbered("IMG_", ".jpg", 5)};
+    otherStem.names.push_back("DSC_0001.jpg");
+    cases.push_back(otherStem);
+    Case noDigits{"one name without digits", numbered("IMG_", ".jpg", 5)};
+    noDigits.names.push_back("IMG_.jpg");
+    cases.push_back(noDigits);
+
+    for (Case& c : cases) {
+        std::vector<std::string> expected = c.names;
+        std::sort(expected.begin(), expected.end(), naturalLess);
+        NameList list(c.names);
+        sortNaturally(list);
+        EXPECT_EQ(toTexts(list), expected) << c.behaviour;
+    }
 }
 
 TEST(NaturalLess, IsAStrictOrder) {

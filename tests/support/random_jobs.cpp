@@ -125,7 +125,7 @@ public:
         if (chance(0.8)) numberWithRandomRule();
         fileSystem_.flags.clear();
         const std::size_t count = job_.SelectedNames.size();
-        const TextList newNames = job_.NewNames;
+        const platform::NameList newNames = job_.NewNames;
         const std::map<std::string, std::string> before = files();
         const platform::FolderListing listing = fileSystem_.listFolder(job_.JobDirectory, platform::ListingDetail::EntriesAndNameRules);
         const std::vector<job::RowWarning> forecast = job::forecastFailures(job_, listing);
@@ -212,14 +212,14 @@ private:
         if (job_.RenameTable.rowCount() > 1) job::applyNumbering(job_);
     }
 
-    void checkRows(std::size_t count, const TextList& newNames) {
+    void checkRows(std::size_t count, const platform::NameList& newNames) {
         const std::size_t walked = job_.Walk.done;
         std::size_t nextFlag = 0;
         for (std::size_t i = 0; i < count; ++i) {
             const Text& shown = job_.RenameTable.cell(i, job::ColResult);
             if (i >= walked) {
                 EXPECT_EQ(shown, "") << "row " << i << " after the stop";
-            } else if (!isSound(newNames[i])) {
+            } else if (!isSound(Text(newNames[i]))) {
                 EXPECT_EQ(shown, job::RenameFailed) << "row " << i << " with the new name " << newNames[i];
             } else {
                 ASSERT_LT(nextFlag, fileSystem_.flags.size()) << "row " << i << " says " << shown << " without a rename";
@@ -233,11 +233,11 @@ private:
     // names that are not UTF-8 without saying so to a lookup (the vfat stand-in) cannot be
     // foreseen without writing to it: rows with such names are left out there.
     void checkForecast(const std::vector<job::RowWarning>& forecast, const platform::FolderListing& listing,
-                       const TextList& newNames) {
+                       const platform::NameList& newNames) {
         std::map<std::size_t, Text> marked;
         for (const job::RowWarning& warning : forecast) marked[warning.row] = warning.reason;
         for (std::size_t i = 0; i < job_.Walk.done; ++i) {
-            const Text newName = newNames[i] + job_.RenameTable.cell(i, job::ColExtension);
+            const Text newName = Text(newNames[i]) + job_.RenameTable.cell(i, job::ColExtension);
             const bool foreseeable = platform::isValidUtf8(newName) || listing.refusesInvalidUtf8 || takesOtherBytes_;
             if (!foreseeable) continue;
             EXPECT_EQ(marked.count(i) == 1, job_.RenameTable.cell(i, job::ColResult) == job::RenameFailed)

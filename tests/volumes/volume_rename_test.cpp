@@ -59,7 +59,7 @@ protected:
         job::TextList names;
         for (const Rename& rename : renames) names.push_back(rename.from);
         job::importSelection(job, directory, names);
-        for (std::size_t i = 0; i < renames.size(); ++i) job.NewNames[i] = renames[i].toBase;
+        for (std::size_t i = 0; i < renames.size(); ++i) job.NewNames.replace(i, renames[i].toBase);
         platform::posix::PosixFileSystem fileSystem;
         job::renameAll(job, fileSystem, renames.size(), [] {});
         EXPECT_EQ(job.StatusLine.text(), job::RenameFinished);

@@ -15,16 +15,16 @@
 namespace volumes {
 namespace {
 
-using job::TextList;
+using platform::TextList;
 
 class VolumeScan : public OnVolume {
 protected:
     platform::posix::PosixFileSystem fileSystem;
 
     TextList scan(const std::string& pattern) {
-        TextList names;
+        platform::NameList names;
         job::scanDirectory(fileSystem, folder->path(), pattern, names);
-        return names;
+        return platform::toTexts(names);
     }
 };
 

@@ -117,7 +117,7 @@ int main(int argc, char** argv) {
 
     JournalledFileSystem fileSystem;
     job::RenameJob job;
-    job::TextList names, newNames;
+    platform::NameList names, newNames;
     if (renames.empty()) {
         job::scanDirectory(fileSystem, folder, "*.*", names);
     } else {
@@ -130,7 +130,8 @@ int main(int argc, char** argv) {
         job.NumberingRule = {"A", "001", "1"};
         job::applyNumbering(job);
     } else {
-        for (std::size_t row = 0; row < newNames.size() && row < job.NewNames.size(); ++row) job.NewNames[row] = newNames[row];
+        newNames.resize(job.NewNames.size());
+        job.NewNames = newNames;
     }
     const auto start = std::chrono::steady_clock::now();
     if (journal) {

@@ -39,10 +39,10 @@ bool sameEntry(const struct stat& left, const struct stat& right) {
 // Whether a lookup finds an entry under another spelling of its name. Asked of an entry that
 // has a letter and no entry of that other spelling beside it, or else of the folder itself
 // inside its parent, where that is the same volume.
-bool ignoresCase(const Text& directory, const TextList& names) {
+bool ignoresCase(const Text& directory, const NameList& names) {
     int asked = 0;
-    for (const Text& name : names) {
-        const Text flipped = withCaseFlipped(name);
+    for (const std::string_view name : names) {
+        const Text flipped = withCaseFlipped(Text(name));
         if (flipped == name) continue;
         struct stat found {};
         if (::lstat((directory + flipped).c_str(), &found) != 0) return false;
@@ -84,7 +84,7 @@ FolderListing PosixFileSystem::listFolder(const Text& directory, ListingDetail d
                          servedByFusefat(self.st_dev);
     while (const dirent* entry = ::readdir(folder)) {
         if (std::strcmp(entry->d_name, ".") == 0 || std::strcmp(entry->d_name, "..") == 0) continue;
-        listing.names.emplace_back(entry->d_name);
+        listing.names.push_back(entry->d_name);
         if (keepsIds) listing.ids.push_back(entry->d_ino);
         if (fusefat) listing.folders.push_back(isFolder(directory, *entry));
     }

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <optional>
 #include <utility>
 
 #include "platform/utf8.h"
@@ -62,7 +63,7 @@ struct SortEntry {
 int byteAt(const SortEntry& entry, std::size_t depth) { return depth < entry.length ? entry.key[depth] : -1; }
 
 // Keys agree on their first `depth` bytes; equal keys fall back to the names' bytes.
-bool keyLess(const SortEntry& a, const SortEntry& b, std::size_t depth, const std::vector<std::string>& names) {
+bool keyLess(const SortEntry& a, const SortEntry& b, std::size_t depth, const NameList& names) {
     const std::size_t common = std::min(a.length, b.length) - depth;
     if (const int order = std::memcmp(a.key + depth, b.key + depth, common); order != 0) return order < 0;
     if (a.length != b.length) return a.length < b.length;
@@ -71,7 +72,7 @@ bool keyLess(const SortEntry& a, const SortEntry& b, std::size_t depth, const st
 
 // Multikey quicksort: three-way partitions on one key byte at a time, so shared prefixes
 // such as "IMG_" are looked at once per level instead of once per comparison.
-void sortByKey(SortEntry* first, SortEntry* last, std::size_t depth, const std::vector<std::string>& names) {
+void sortByKey(SortEntry* first, SortEntry* last, std::size_t depth, const NameList& names) {
     while (last - first > 1) {
         if (last - first < 16) {
             std::sort(first, last, [&](const SortEntry& a, const SortEntry& b) { return keyLess(a, b, depth, names); });
@@ -102,6 +103,76 @@ void sortByKey(SortEntry* first, SortEntry* last, std::size_t depth, const std::
         last = greater;
         ++depth;
     }
+}
+
+std::vector<std::uint32_t> naturalOrderByKeys(const NameList& names) {
+    // All keys in one buffer: one allocation instead of one per name.
+    std::string keys;
+    std::vector<std::size_t> ends;
+    ends.reserve(names.size());
+    for (const std::string_view name : names) {
+        keys += naturalSortKey(name);
+        ends.push_back(keys.size());
+    }
+    std::vector<SortEntry> entries(names.size());
+    const auto* base = reinterpret_cast<const unsigned char*>(keys.data());
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        const std::size_t begin = i == 0 ? 0 : ends[i - 1];
+        entries[i] = {base + begin, static_cast<std::uint32_t>(ends[i] - begin), static_cast<std::uint32_t>(i)};
+    }
+    sortByKey(entries.data(), entries.data() + entries.size(), 0, names);
+    std::vector<std::uint32_t> order(entries.size());
+    std::transform(entries.begin(), entries.end(), order.begin(), [](const SortEntry& entry) { return entry.index; });
+    return order;
+}
+
+struct NumberedName {
+    std::uint64_t number;
+    std::uint32_t leadingZeros;
+    std::uint32_t index;
+};
+
+bool sameFolded(std::string_view a, std::string_view b) {
+    return a.size() == b.size() &&
+           std::equal(a.begin(), a.end(), b.begin(), [](char l, char r) { return folded(l) == folded(r); });
+}
+
+// The common folder of a camera or a scanner: every name one stem, one run of digits and one
+// tail, the same but for the digits and letter case ("IMG_0001.JPG", "img_0002.jpg"). There the
+// natural order is the order of the numbers, then of their leading zeros, then of the bytes: no
+// sort keys are needed. Nothing where the names are not all of that form.
+std::optional<std::vector<std::uint32_t>> naturalOrderOfNumbered(const NameList& names) {
+    if (names.empty()) return std::nullopt;
+    const std::string_view first = names[0];
+    const std::size_t stemLength = std::find_if(first.begin(), first.end(), isDigit) - first.begin();
+    std::size_t tailStart = stemLength;
+    while (tailStart < first.size() && isDigit(first[tailStart])) ++tailStart;
+    const std::string_view stem = first.substr(0, stemLength), tail = first.substr(tailStart);
+    if (stemLength == first.size() || std::any_of(tail.begin(), tail.end(), isDigit)) return std::nullopt;
+
+    std::vector<NumberedName> numbered(names.size());
+    for (std::uint32_t i = 0; i < names.size(); ++i) {
+        const std::string_view name = names[i];
+        if (name.size() <= stem.size() + tail.size() || !sameFolded(name.substr(0, stem.size()), stem) ||
+            !sameFolded(name.substr(name.size() - tail.size()), tail)) {
+            return std::nullopt;
+        }
+        const std::string_view digits = name.substr(stem.size(), name.size() - stem.size() - tail.size());
+        const std::size_t zeros = std::min(digits.find_first_not_of('0'), digits.size());
+        // Up to 19 digits fit the number; more, or anything but digits, take the general way.
+        if (digits.size() - zeros > 19 || !std::all_of(digits.begin(), digits.end(), isDigit)) return std::nullopt;
+        std::uint64_t number = 0;
+        for (const char digit : digits.substr(zeros)) number = number * 10 + static_cast<std::uint64_t>(digit - '0');
+        numbered[i] = {number, static_cast<std::uint32_t>(zeros), i};
+    }
+    std::sort(numbered.begin(), numbered.end(), [&names](const NumberedName& a, const NumberedName& b) {
+        if (a.number != b.number) return a.number < b.number;
+        if (a.leadingZeros != b.leadingZeros) return a.leadingZeros < b.leadingZeros;
+        return names[a.index] < names[b.index];
+    });
+    std::vector<std::uint32_t> order(numbered.size());
+    std::transform(numbered.begin(), numbered.end(), order.begin(), [](const NumberedName& name) { return name.index; });
+    return order;
 }
 
 }  // namespace
@@ -141,27 +212,19 @@ bool naturalLess(std::string_view left, std::string_view right) {
     return leftKey != rightKey ? leftKey < rightKey : left < right;
 }
 
-void sortNaturally(std::vector<std::string>& names) {
-    // All keys in one buffer: one allocation instead of one per name.
-    std::string keys;
-    std::vector<std::size_t> ends;
-    ends.reserve(names.size());
-    for (const std::string& name : names) {
-        keys += naturalSortKey(name);
-        ends.push_back(keys.size());
-    }
-    std::vector<SortEntry> entries(names.size());
-    const auto* base = reinterpret_cast<const unsigned char*>(keys.data());
-    for (std::size_t i = 0; i < names.size(); ++i) {
-        const std::size_t begin = i == 0 ? 0 : ends[i - 1];
-        entries[i] = {base + begin, static_cast<std::uint32_t>(ends[i] - begin), static_cast<std::uint32_t>(i)};
-    }
-    sortByKey(entries.data(), entries.data() + entries.size(), 0, names);
-
-    std::vector<std::string> sorted;
-    sorted.reserve(names.size());
-    for (const SortEntry& entry : entries) sorted.push_back(std::move(names[entry.index]));
+void sortNaturally(NameList& names) {
+    std::optional<std::vector<std::uint32_t>> order = naturalOrderOfNumbered(names);
+    if (!order) order = naturalOrderByKeys(names);
+    NameList sorted;
+    sorted.reserve(names.size(), names.byteCount());
+    for (const std::uint32_t index : *order) sorted.push_back(names[index]);
     names = std::move(sorted);
+}
+
+void sortNaturally(std::vector<std::string>& names) {
+    NameList list(names);
+    sortNaturally(list);
+    names = toTexts(list);
 }
 
 }  // namespace platform::posix

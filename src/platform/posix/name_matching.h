@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/name_list.h"
+
 namespace platform::posix {
 
 // "*" and "?" wildcards, ASCII letters compared without case. "?" is one character: one
@@ -19,6 +21,7 @@ bool matchesFileType(std::string_view pattern, std::string_view name);
 bool naturalLess(std::string_view left, std::string_view right);
 
 // Sorts in natural order, building each name's sort key once rather than per comparison.
+void sortNaturally(NameList& names);
 void sortNaturally(std::vector<std::string>& names);
 
 }  // namespace platform::posix

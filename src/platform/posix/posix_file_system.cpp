@@ -27,11 +27,11 @@ VolumeCallHook volumeCallHook = nullptr;
 
 class ListedFind final : public DirectoryFind {
 public:
-    explicit ListedFind(TextList names) : names_(std::move(names)) {}
-    Text next() override { return next_ < names_.size() ? std::move(names_[next_++]) : Text(); }
+    explicit ListedFind(NameList names) : names_(std::move(names)) {}
+    Text next() override { return next_ < names_.size() ? Text(names_[next_++]) : Text(); }
 
 private:
-    TextList names_;
+    NameList names_;
     std::size_t next_ = 0;
 };
 
@@ -308,9 +308,9 @@ Text PosixFileSystem::findFirst(const Text& pattern, FindState& state) {
     if (fileType.empty()) return {};
     DIR* listing = ::opendir(directory.c_str());
     if (!listing) return {};
-    TextList names;
+    NameList names;
     while (const dirent* entry = ::readdir(listing)) {
-        if (matchesFileType(fileType, entry->d_name)) names.emplace_back(entry->d_name);
+        if (matchesFileType(fileType, entry->d_name)) names.push_back(entry->d_name);
     }
     ::closedir(listing);
     if (names.empty()) return {};

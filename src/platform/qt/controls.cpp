@@ -175,14 +175,14 @@ void MultiSelectListBox::clear() {
     model_.clear();
 }
 
-void MultiSelectListBox::fillFrom(std::function<TextList(FileSystem&)> listing) {
+void MultiSelectListBox::fillFrom(std::function<NameList(FileSystem&)> listing) {
     const unsigned fill = ++fill_;
-    const bool atOnce = calls_.run<TextList>(
+    const bool atOnce = calls_.run<NameList>(
         [fileSystem = fileSystem_, listing = std::move(listing)] { return listing(*fileSystem); }, Patience,
-        [this, fill](TextList texts) {
+        [this, fill](NameList texts) {
             if (fill != fill_) return;
             showFilling(Filling::Done);
-            addItems(texts);
+            addItems(std::move(texts));
         });
     if (atOnce) return;
     showFilling(Filling::Reading);
@@ -210,26 +210,35 @@ void MultiSelectListBox::paintEvent(QPaintEvent* event) {
                      accessibleDescription());
 }
 void MultiSelectListBox::addItem(const Text& text) { model_.append({text}); }
-void MultiSelectListBox::addItems(const TextList& texts) { model_.append(texts); }
+void MultiSelectListBox::addItems(NameList texts) { model_.append(std::move(texts)); }
 std::size_t MultiSelectListBox::itemCount() const { return model_.texts().size(); }
 
 Text MultiSelectListBox::itemText(std::size_t index) const {
-    return index < model_.texts().size() ? model_.texts()[index] : Text();
+    return index < model_.texts().size() ? Text(model_.texts()[index]) : Text();
 }
 
-std::size_t MultiSelectListBox::selectedCount() const { return selectedIndices().size(); }
-
-std::vector<std::size_t> MultiSelectListBox::selectedIndices() const {
-    // Ranges may overlap after repeated selections; marks make every item count once.
+// Ranges may overlap after repeated selections; marks make every item count once.
+std::vector<bool> MultiSelectListBox::selectionMarks() const {
     std::vector<bool> selected(itemCount(), false);
     for (const QItemSelectionRange& range : selectionModel()->selection()) {
         for (int row = range.top(); row <= range.bottom(); ++row) selected[static_cast<std::size_t>(row)] = true;
     }
-    std::vector<std::size_t> indices;
+    return selected;
+}
+
+std::size_t MultiSelectListBox::selectedCount() const {
+    const std::vector<bool> selected = selectionMarks();
+    return static_cast<std::size_t>(std::count(selected.begin(), selected.end(), true));
+}
+
+NameList MultiSelectListBox::selectedItems() const {
+    const std::vector<bool> selected = selectionMarks();
+    const NameList& texts = model_.texts();
+    NameList items;
     for (std::size_t row = 0; row < selected.size(); ++row) {
-        if (selected[row]) indices.push_back(row);
+        if (selected[row]) items.push_back(texts[row]);
     }
-    return indices;
+    return items;
 }
 
 void MultiSelectListBox::select(std::size_t index) {

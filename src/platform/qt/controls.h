@@ -90,12 +90,12 @@ public:
 
     void clear() override;
     void addItem(const Text& text) override;
-    void addItems(const TextList& texts) override;
-    void fillFrom(std::function<TextList(FileSystem&)> listing) override;
+    void addItems(NameList texts) override;
+    void fillFrom(std::function<NameList(FileSystem&)> listing) override;
     std::size_t itemCount() const override;
     Text itemText(std::size_t index) const override;
     std::size_t selectedCount() const override;
-    std::vector<std::size_t> selectedIndices() const override;
+    NameList selectedItems() const override;
     void select(std::size_t index) override;
     void selectAll() override;
 
@@ -105,6 +105,7 @@ protected:
 private:
     enum class Filling { Done, Reading, Unanswered };
     void showFilling(Filling filling);
+    std::vector<bool> selectionMarks() const;
 
     TextListModel model_;
     std::shared_ptr<FileSystem> fileSystem_;

@@ -3,6 +3,8 @@
 
 #include "platform/qt/text_list_model.h"
 
+#include <utility>
+
 #include "platform/qt/name_display.h"
 
 namespace platform::qt {
@@ -20,15 +22,20 @@ QVariant TextListModel::data(const QModelIndex& index, int role) const {
 
 void TextListModel::clear() {
     beginResetModel();
-    TextList().swap(texts_);
+    texts_ = {};
     endResetModel();
 }
 
-void TextListModel::append(const TextList& texts) {
+void TextListModel::append(NameList texts) {
     if (texts.empty()) return;
     const int first = static_cast<int>(texts_.size());
     beginInsertRows({}, first, first + static_cast<int>(texts.size()) - 1);
-    texts_.insert(texts_.end(), texts.begin(), texts.end());
+    if (texts_.empty()) {
+        texts_ = std::move(texts);
+    } else {
+        texts_.reserve(texts_.size() + texts.size(), texts_.byteCount() + texts.byteCount());
+        for (const std::string_view text : texts) texts_.push_back(text);
+    }
     endInsertRows();
 }
 

@@ -5,7 +5,7 @@
 
 #include <QAbstractListModel>
 
-#include "platform/text.h"
+#include "platform/name_list.h"
 
 namespace platform::qt {
 
@@ -17,12 +17,12 @@ public:
     int rowCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role) const override;
 
-    const TextList& texts() const { return texts_; }
+    const NameList& texts() const { return texts_; }
     void clear();
-    void append(const TextList& texts);
+    void append(NameList texts);
 
 private:
-    TextList texts_;
+    NameList texts_;
 };
 
 }  // namespace platform::qt

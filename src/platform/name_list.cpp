@@ -1,0 +1,66 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Quorvel developers
+
+#include "platform/name_list.h"
+
+#include <limits>
+#include <stdexcept>
+
+namespace platform {
+
+NameList::NameList(std::initializer_list<std::string_view> names) {
+    for (std::string_view name : names) push_back(name);
+}
+
+NameList::NameList(const std::vector<std::string>& names) {
+    std::size_t bytes = 0;
+    for (const std::string& name : names) bytes += name.size();
+    reserve(names.size(), bytes);
+    for (const std::string& name : names) push_back(name);
+}
+
+void NameList::push_back(std::string_view name) {
+    if (bytes_.size() + name.size() > std::numeric_limits<std::uint32_t>::max()) {
+        throw std::length_error("a list of names over 4 GiB");
+    }
+    bytes_.append(name);
+    ends_.push_back(static_cast<std::uint32_t>(bytes_.size()));
+}
+
+void NameList::reserve(std::size_t names, std::size_t bytes) {
+    ends_.reserve(names);
+    bytes_.reserve(bytes);
+}
+
+void NameList::resize(std::size_t names) {
+    if (names <= size()) {
+        ends_.resize(names);
+        bytes_.resize(names == 0 ? 0 : ends_.back());
+        return;
+    }
+    ends_.resize(names, static_cast<std::uint32_t>(bytes_.size()));
+}
+
+void NameList::replace(std::size_t index, std::string_view name) {
+    const std::uint32_t begin = index == 0 ? 0 : ends_[index - 1];
+    const std::size_t oldLength = ends_[index] - begin;
+    bytes_.replace(begin, oldLength, name);
+    const auto shift = static_cast<std::int64_t>(name.size()) - static_cast<std::int64_t>(oldLength);
+    for (std::size_t at = index; at < ends_.size(); ++at) {
+        ends_[at] = static_cast<std::uint32_t>(static_cast<std::int64_t>(ends_[at]) + shift);
+    }
+}
+
+void NameList::clear() {
+    bytes_.clear();
+    ends_.clear();
+}
+
+void NameList::shrinkToFit() {
+    bytes_.shrink_to_fit();
+    ends_.shrink_to_fit();
+}
+
+std::vector<std::string> toTexts(const NameList& names) { return {names.begin(), names.end()}; }
+
+}  // namespace platform
