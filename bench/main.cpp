@@ -156,15 +156,18 @@ int main(int argc, char** argv) {
         measureMemory();
         return 0;
     }
-    // Only the steps measured at each number of files: no volumes, mounts or memory.
-    const bool stepsOnly = argc == 2 && std::string(argv[1]) == "--steps";
+    // Only the steps measured at each number of files, or at the one given: no volumes, mounts
+    // or memory.
+    const bool stepsOnly = argc >= 2 && std::string(argv[1]) == "--steps";
+    std::vector<std::size_t> sizes{10'000, 100'000, bench::Million};
+    if (stepsOnly && argc == 3) sizes = {std::stoul(argv[2])};
     // The windows are built and painted off screen, with no display needed.
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
     try {
         platform::qt::QtRuntime runtime(application);
         std::vector<SizeRun> runs;
-        for (const std::size_t files : {std::size_t{10'000}, std::size_t{100'000}, bench::Million}) {
+        for (const std::size_t files : sizes) {
             runs.push_back(measure(runtime, files));
         }
         std::printf("%-*s| %7s | %10s | %10s | %-20s| %s\n", StepWidth, "step", "files", "quorvel ms", "bare ms",

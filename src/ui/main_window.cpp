@@ -3,6 +3,7 @@
 
 #include "ui/main_window.h"
 
+#include <algorithm>
 #include <chrono>
 #include <functional>
 #include <optional>
@@ -86,8 +87,14 @@ void runWalk(Ui& ui, const std::function<void(const std::function<void()>& proce
     constexpr auto EventInterval = std::chrono::milliseconds(8);
     // Each new status text is read out by screen readers: a few a second keep up without a flood.
     constexpr auto ProgressInterval = std::chrono::milliseconds(500);
-    auto nextEvents = std::chrono::steady_clock::now();
+    // On a fast volume a look at the clock costs a good part of a rename: the clock is read after
+    // every few dozen files there, after each file where files take longer.
+    constexpr auto ClockInterval = std::chrono::milliseconds(1);
+    constexpr std::size_t MostFilesBetweenClockReads = 32;
+    auto lastClockRead = std::chrono::steady_clock::now();
+    auto nextEvents = lastClockRead;
     auto nextProgress = nextEvents;
+    std::size_t filesBetweenClockReads = 1, filesUntilClockRead = 1;
     bool actionsShownUnavailable = false;
     walk([&] {
         // The walk has begun: no event reaches a handler before this.
@@ -95,7 +102,15 @@ void runWalk(Ui& ui, const std::function<void(const std::function<void()>& proce
             showJobActionsAvailability(ui);
             actionsShownUnavailable = true;
         }
+        if (--filesUntilClockRead > 0) return;
         const auto now = std::chrono::steady_clock::now();
+        if (now - lastClockRead < ClockInterval) {
+            filesBetweenClockReads = std::min(2 * filesBetweenClockReads, MostFilesBetweenClockReads);
+        } else {
+            filesBetweenClockReads = std::max<std::size_t>(filesBetweenClockReads / 2, 1);
+        }
+        filesUntilClockRead = filesBetweenClockReads;
+        lastClockRead = now;
         if (now < nextEvents) return;
         if (now >= nextProgress) {
             ui.job.StatusLine.set(job::walkProgressText(ui.job));

@@ -91,7 +91,8 @@ TEST(SortNaturally, AgreesWithNaturalLessOnManyRandomNames) {
 // that form (a second run of digits, another stem, numbers too long for 64 bits) must not.
 TEST(SortNaturally, OrdersNumberedFoldersAsNaturalLessDoes) {
     std::mt19937 random(11);
-    const auto numbered = [&](const std::string& stem, const std::string& tail, int longestNumber) {
+    const auto numbered = [&](const std::string& stem, const std::string& tail, int longestNumber,
+                              bool caseVaries = true) {
         std::vector<std::string> names;
         for (int i = 0; i < 3000; ++i) {
             std::string name = stem + std::string(std::uniform_int_distribution<int>(0, 2)(random), '0');
@@ -101,7 +102,7 @@ TEST(SortNaturally, OrdersNumberedFoldersAsNaturalLessDoes) {
             name += tail;
             // Some names differ from others only in letter case.
             for (char& c : name) {
-                if (std::isalpha(static_cast<unsigned char>(c)) && random() % 4 == 0) c ^= 0x20;
+                if (caseVaries && std::isalpha(static_cast<unsigned char>(c)) && random() % 4 == 0) c ^= 0x20;
             }
             names.push_back(name);
         }
@@ -113,6 +114,7 @@ TEST(SortNaturally, OrdersNumberedFoldersAsNaturalLessDoes) {
     };
     std::vector<Case> cases{
         {"camera names", numbered("IMG_", ".JPG", 6)},
+        {"camera names, one spelling", numbered("IMG_", ".JPG", 6, false)},
         {"no stem, no tail", numbered("", "", 4)},
         {"numbers of up to 19 digits", numbered("scan", ".tif", 19)},
         {"numbers longer than 64 bits", numbered("scan", ".tif", 24)},

@@ -4,9 +4,10 @@
 #include "platform/posix/name_matching.h"
 
 #include <algorithm>
+#include <array>
+#include <charconv>
 #include <cstdint>
 #include <cstring>
-#include <optional>
 #include <utility>
 
 #include "platform/utf8.h"
@@ -132,47 +133,105 @@ struct NumberedName {
     std::uint32_t index;
 };
 
+// By number, then by leading zeros; a radix sort, a byte at a time from the lowest, which skips
+// the bytes in which all names agree: a folder's numbers differ in their lowest three bytes or so.
+void sortByNumber(std::vector<NumberedName>& names) {
+    constexpr std::size_t KeyBytes = sizeof(std::uint32_t) + sizeof(std::uint64_t);
+    const auto byteOf = [](const NumberedName& name, std::size_t at) {
+        return at < sizeof(std::uint32_t) ? (name.leadingZeros >> (8 * at)) & 0xff
+                                          : (name.number >> (8 * (at - sizeof(std::uint32_t)))) & 0xff;
+    };
+    std::vector<std::array<std::size_t, 256>> counts(KeyBytes);
+    for (const NumberedName& name : names) {
+        for (std::size_t at = 0; at < KeyBytes; ++at) ++counts[at][byteOf(name, at)];
+    }
+    std::vector<NumberedName> spare;
+    for (std::size_t at = 0; at < KeyBytes; ++at) {
+        std::array<std::size_t, 256>& starts = counts[at];
+        if (std::find(starts.begin(), starts.end(), names.size()) != starts.end()) continue;
+        std::size_t start = 0;
+        for (std::size_t& count : starts) start += std::exchange(count, start);
+        spare.resize(names.size());
+        for (const NumberedName& name : names) spare[starts[byteOf(name, at)]++] = name;
+        names.swap(spare);
+    }
+}
+
 bool sameFolded(std::string_view a, std::string_view b) {
     return a.size() == b.size() &&
            std::equal(a.begin(), a.end(), b.begin(), [](char l, char r) { return folded(l) == folded(r); });
 }
 
+NameList gathered(const NameList& names, const std::vector<std::uint32_t>& order) {
+    NameList sorted;
+    sorted.reserve(names.size(), names.byteCount());
+    for (const std::uint32_t index : order) sorted.push_back(names[index]);
+    return sorted;
+}
+
 // The common folder of a camera or a scanner: every name one stem, one run of digits and one
 // tail, the same but for the digits and letter case ("IMG_0001.JPG", "img_0002.jpg"). There the
 // natural order is the order of the numbers, then of their leading zeros, then of the bytes: no
-// sort keys are needed. Nothing where the names are not all of that form.
-std::optional<std::vector<std::uint32_t>> naturalOrderOfNumbered(const NameList& names) {
-    if (names.empty()) return std::nullopt;
-    const std::string_view first = names[0];
+// sort keys are needed, and where the stems and tails agree byte for byte, each name is written
+// anew from its number instead of being fetched from wherever the listing left it. False, with
+// the names as they were, where they are not all of that form.
+bool sortNumbered(NameList& names) {
+    if (names.empty()) return false;
+    const std::string first(names[0]);
     const std::size_t stemLength = std::find_if(first.begin(), first.end(), isDigit) - first.begin();
     std::size_t tailStart = stemLength;
     while (tailStart < first.size() && isDigit(first[tailStart])) ++tailStart;
-    const std::string_view stem = first.substr(0, stemLength), tail = first.substr(tailStart);
-    if (stemLength == first.size() || std::any_of(tail.begin(), tail.end(), isDigit)) return std::nullopt;
+    const std::string_view stem = std::string_view(first).substr(0, stemLength);
+    const std::string_view tail = std::string_view(first).substr(tailStart);
+    if (stemLength == first.size() || std::any_of(tail.begin(), tail.end(), isDigit)) return false;
 
     std::vector<NumberedName> numbered(names.size());
+    bool sameAffixes = true;
     for (std::uint32_t i = 0; i < names.size(); ++i) {
         const std::string_view name = names[i];
-        if (name.size() <= stem.size() + tail.size() || !sameFolded(name.substr(0, stem.size()), stem) ||
-            !sameFolded(name.substr(name.size() - tail.size()), tail)) {
-            return std::nullopt;
-        }
+        if (name.size() <= stem.size() + tail.size()) return false;
+        const std::string_view nameStem = name.substr(0, stem.size());
+        const std::string_view nameTail = name.substr(name.size() - tail.size());
+        if (!sameFolded(nameStem, stem) || !sameFolded(nameTail, tail)) return false;
+        sameAffixes = sameAffixes && nameStem == stem && nameTail == tail;
         const std::string_view digits = name.substr(stem.size(), name.size() - stem.size() - tail.size());
         const std::size_t zeros = std::min(digits.find_first_not_of('0'), digits.size());
         // Up to 19 digits fit the number; more, or anything but digits, take the general way.
-        if (digits.size() - zeros > 19 || !std::all_of(digits.begin(), digits.end(), isDigit)) return std::nullopt;
+        if (digits.size() - zeros > 19 || !std::all_of(digits.begin(), digits.end(), isDigit)) return false;
         std::uint64_t number = 0;
         for (const char digit : digits.substr(zeros)) number = number * 10 + static_cast<std::uint64_t>(digit - '0');
         numbered[i] = {number, static_cast<std::uint32_t>(zeros), i};
     }
-    std::sort(numbered.begin(), numbered.end(), [&names](const NumberedName& a, const NumberedName& b) {
-        if (a.number != b.number) return a.number < b.number;
-        if (a.leadingZeros != b.leadingZeros) return a.leadingZeros < b.leadingZeros;
-        return names[a.index] < names[b.index];
-    });
-    std::vector<std::uint32_t> order(numbered.size());
-    std::transform(numbered.begin(), numbered.end(), order.begin(), [](const NumberedName& name) { return name.index; });
-    return order;
+    sortByNumber(numbered);
+    if (!sameAffixes) {
+        // Names that differ only in letter case: by their bytes.
+        for (auto run = numbered.begin(); run != numbered.end();) {
+            const auto end = std::find_if(run, numbered.end(), [&](const NumberedName& name) {
+                return name.number != run->number || name.leadingZeros != run->leadingZeros;
+            });
+            std::sort(run, end, [&names](const NumberedName& a, const NumberedName& b) { return names[a.index] < names[b.index]; });
+            run = end;
+        }
+        std::vector<std::uint32_t> order(numbered.size());
+        std::transform(numbered.begin(), numbered.end(), order.begin(), [](const NumberedName& name) { return name.index; });
+        names = gathered(names, order);
+        return true;
+    }
+    const std::size_t bytes = names.byteCount();
+    names = {};
+    names.reserve(numbered.size(), bytes);
+    std::string name(stem);
+    for (const NumberedName& entry : numbered) {
+        name.resize(stem.size());
+        name.append(entry.leadingZeros, '0');
+        if (entry.number > 0) {
+            char digits[20];
+            name.append(digits, std::to_chars(digits, digits + sizeof digits, entry.number).ptr);
+        }
+        name += tail;
+        names.push_back(name);
+    }
+    return true;
 }
 
 }  // namespace
@@ -213,12 +272,7 @@ bool naturalLess(std::string_view left, std::string_view right) {
 }
 
 void sortNaturally(NameList& names) {
-    std::optional<std::vector<std::uint32_t>> order = naturalOrderOfNumbered(names);
-    if (!order) order = naturalOrderByKeys(names);
-    NameList sorted;
-    sorted.reserve(names.size(), names.byteCount());
-    for (const std::uint32_t index : *order) sorted.push_back(names[index]);
-    names = std::move(sorted);
+    if (!sortNumbered(names)) names = gathered(names, naturalOrderByKeys(names));
 }
 
 void sortNaturally(std::vector<std::string>& names) {

@@ -14,6 +14,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -27,11 +28,16 @@ VolumeCallHook volumeCallHook = nullptr;
 
 class ListedFind final : public DirectoryFind {
 public:
-    explicit ListedFind(NameList names) : names_(std::move(names)) {}
-    Text next() override { return next_ < names_.size() ? Text(names_[next_++]) : Text(); }
+    ListedFind(NameList dotEntries, NameList names) : dotEntries_(std::move(dotEntries)), names_(std::move(names)) {}
+    Text next() override {
+        if (nextDotEntry_ < dotEntries_.size()) return Text(dotEntries_[nextDotEntry_++]);
+        return next_ < names_.size() ? Text(names_[next_++]) : Text();
+    }
 
 private:
+    NameList dotEntries_;
     NameList names_;
+    std::size_t nextDotEntry_ = 0;
     std::size_t next_ = 0;
 };
 
@@ -308,14 +314,19 @@ Text PosixFileSystem::findFirst(const Text& pattern, FindState& state) {
     if (fileType.empty()) return {};
     DIR* listing = ::opendir(directory.c_str());
     if (!listing) return {};
-    NameList names;
+    // The folder's own entries "." and ".." first, then its names in natural order: ordered
+    // without the two, a folder of numbered names is ordered by its numbers alone.
+    NameList dotEntries, names;
     while (const dirent* entry = ::readdir(listing)) {
-        if (matchesFileType(fileType, entry->d_name)) names.push_back(entry->d_name);
+        if (!matchesFileType(fileType, entry->d_name)) continue;
+        const bool dotEntry = std::strcmp(entry->d_name, ".") == 0 || std::strcmp(entry->d_name, "..") == 0;
+        (dotEntry ? dotEntries : names).push_back(entry->d_name);
     }
     ::closedir(listing);
-    if (names.empty()) return {};
+    if (dotEntries.empty() && names.empty()) return {};
+    sortNaturally(dotEntries);
     sortNaturally(names);
-    state = std::make_unique<ListedFind>(std::move(names));
+    state = std::make_unique<ListedFind>(std::move(dotEntries), std::move(names));
     return state->next();
 }
 

@@ -162,8 +162,10 @@ MultiSelectListBox::MultiSelectListBox(QWidget* parent, EventSink raise, std::sh
     : QListView(parent), model_(this), fileSystem_(std::move(fileSystem)) {
     setModel(&model_);
     setSelectionMode(QAbstractItemView::ExtendedSelection);
+    // Items of one height are laid out in one quick pass; in batches, a million of them would
+    // take ten thousand passes of the event loop.
     setUniformItemSizes(true);
-    setLayoutMode(QListView::Batched);
+    setLayoutMode(QListView::SinglePass);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     connect(selectionModel(), &QItemSelectionModel::selectionChanged, this,
             [raise = std::move(raise)] { raise(Event::SelectionChanged); });
