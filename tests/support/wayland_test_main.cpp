@@ -27,7 +27,9 @@ const WaylandSession& waylandSession() { return session; }
 int main(int argc, char** argv) {
     int width = 1024, height = 768;
     double scale = 1;
-    if (const char* asked = std::getenv("QUORVEL_WAYLAND_SCREEN")) std::sscanf(asked, "%dx%d@%lf", &width, &height, &scale);
+    if (const char* asked = std::getenv("QUORVEL_WAYLAND_SCREEN")) {
+        std::sscanf(asked, "%dx%d@%lf", &width, &height, &scale);
+    }
 
     test_support::WaylandSession& session = test_support::session;
     std::unique_ptr<test_support::Weston> weston;

@@ -203,7 +203,9 @@ TEST_F(WaylandWindows, TheCompositorKeepsTheDialogsAboveTheMainWindowAndTheFileS
     const auto toplevels = toplevelsIn(weston->protocolLog());
     std::map<std::string, std::string> toplevelOf;
     for (const auto& [id, toplevel] : toplevels) toplevelOf[toplevel.title] = id;
-    const auto parentOf = [&](std::string_view title) { return toplevels.at(toplevelOf.at(std::string(title))).parent; };
+    const auto parentOf = [&](std::string_view title) {
+        return toplevels.at(toplevelOf.at(std::string(title))).parent;
+    };
     ASSERT_EQ(toplevelOf.size(), 4u) << weston->protocolLog();
     EXPECT_EQ(parentOf(file_select_window::design().title), "") << "a click on the main window must raise it";
     EXPECT_EQ(parentOf(auto_number_dialog::design().title), toplevelOf.at(MainTitle));
