@@ -83,7 +83,6 @@ Weston::Weston(int width, int height) : socket_("quorvel-weston") {
 }
 
 void Weston::start(int width, int height) {
-
     const std::string xOutput = runtime_.pathOf("xvfb.log");
     const int xLog = ::open(xOutput.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
     if (xLog < 0) throw std::runtime_error("cannot write " + xOutput);
@@ -103,9 +102,11 @@ void Weston::start(int width, int height) {
     const std::string number = displayNumberIn(contentOf(xOutput));
     if (number.empty()) throw std::runtime_error("Xvfb did not start: " + contentOf(xOutput));
     display_ = ":" + number;
-    // What a server killed by the guard leaves behind.
+    // What a server killed by the guard leaves behind, removed once it is killed (the guard goes
+    // through its steps newest first).
     guard_.removeOnDeath("/tmp/.X" + number + "-lock");
     guard_.removeOnDeath("/tmp/.X11-unix/X" + number);
+    guard_.killOnDeath(xserver_);
 
     // --debug lets weston-screenshooter take pictures; the log scope "proto" records requests.
     weston_ = spawn({"env", "XDG_RUNTIME_DIR=" + runtime_.path(), "DISPLAY=" + display_, "weston",
