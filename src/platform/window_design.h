@@ -85,6 +85,8 @@ struct ScreenArea {
 };
 
 // Where a window opens. Wherever that is, it opens wholly on the screen when it fits on it.
+// Where the compositor chooses the places (Wayland), a window shown under another stays above it
+// only when it opens centred over it; any other is a window of its own there.
 enum class Placement {
     AtDesign,           // at the design's left and top
     CentredOverParent,  // over the middle of the window it is shown under

@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QShortcut>
+#include <QWindow>
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -35,6 +36,11 @@ constexpr int CaptionHeight = 23;
 constexpr int ComboBoxHeight = 22;
 // Between a window and the area it opens beside.
 constexpr int WindowGap = 8;
+
+// On Wayland the compositor chooses where windows open; a client cannot move them.
+bool compositorPlacesWindows() { return QGuiApplication::platformName().startsWith(QStringLiteral("wayland")); }
+
+bool opensOverItsParent(const WindowDesign& design) { return design.placement == Placement::CentredOverParent; }
 
 QColor colourOf(const Rgb& rgb) { return QColor(rgb.red, rgb.green, rgb.blue); }
 
@@ -179,6 +185,14 @@ QtWindow::QtWindow(QtRuntime& runtime, const WindowDesign& design, QWidget* pare
         runtime_.forget(*this);
     });
     build();
+    if (parentWidget && !opensOverItsParent(design_) && compositorPlacesWindows()) {
+        // Such a compositor keeps a window shown under another above it, and many centre it over
+        // that window: right for a dialog, but a window with a place of its own, as tall as its
+        // opener, would hide the opener's buttons for as long as it is open. It is a window of
+        // its own there, which a click on the opener sends behind the opener.
+        widget_->winId();
+        widget_->windowHandle()->setTransientParent(nullptr);
+    }
     exposeAs(widget_, parentWidget ? QAccessible::Dialog : QAccessible::Window);
     ready_ = true;
 }

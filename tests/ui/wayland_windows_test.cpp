@@ -1,0 +1,273 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Quorvel developers
+
+// On Wayland the compositor chooses where windows open, and weston opens each at a random place.
+// Whatever place the file-selection window gets, one click on the main window brings the main
+// window's row of buttons to the front, where they take clicks; the dialogs stay above the main
+// window as its children. Weston's screen, its pointer and the clicks are real.
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QImage>
+#include <QTest>
+#include <QWindow>
+#include <array>
+#include <chrono>
+#include <cstdio>
+#include <functional>
+#include <map>
+#include <optional>
+#include <regex>
+#include <sstream>
+
+#include "support/temp_folder.h"
+#include "support/ui_fixture.h"
+#include "support/wayland_session.h"
+#include "ui/about_window.h"
+#include "ui/auto_number_dialog.h"
+#include "ui/file_select_window.h"
+#include "ui/main_window.h"
+
+namespace ui {
+namespace {
+
+constexpr const char* MainTitle = "Quorvel-批量文件改名";
+constexpr std::array<std::string_view, 6> MainButtons{
+    main_window::ChooseFilesButton, main_window::RenameButton, main_window::AutoNumberButton,
+    main_window::ClearButton,       main_window::AboutButton,  main_window::ExitButton};
+// Generous for a busy machine; the waits end as soon as the screen shows what they wait for.
+constexpr int WaitMs = 60000;
+
+// Colours that nothing on weston's desktop shows, far apart: the screen shows one exactly where
+// the control painted in it is in view (tinted a little where the control has the focus).
+constexpr std::array<QRgb, 6> ButtonMarkers{0xffff0000, 0xff0000ff, 0xffff00ff, 0xffffff00, 0xff00ff00, 0xff8000ff};
+constexpr QRgb TableMarker = 0xff00ffff;
+constexpr QRgb ChildMarker = 0xffff8000;  // a window shown under the main window
+
+bool looksLike(QRgb pixel, QRgb marker) {
+    constexpr int Tint = 48;
+    return std::abs(qRed(pixel) - qRed(marker)) <= Tint && std::abs(qGreen(pixel) - qGreen(marker)) <= Tint &&
+           std::abs(qBlue(pixel) - qBlue(marker)) <= Tint;
+}
+
+void paintIn(QWidget* control, QRgb colour) {
+    control->setStyleSheet(QStringLiteral("background-color: %1; color: %1; border: none;").arg(QColor(colour).name()));
+}
+
+// Where a colour shows on the screen: how many pixels, and the box around them.
+struct Seen {
+    int pixels = 0;
+    QRect box;
+};
+
+Seen seenOn(const QImage& screen, QRgb marker) {
+    Seen seen;
+    for (int y = 0; y < screen.height(); ++y) {
+        const auto* line = reinterpret_cast<const QRgb*>(screen.constScanLine(y));
+        for (int x = 0; x < screen.width(); ++x) {
+            if (!looksLike(line[x], marker)) continue;
+            ++seen.pixels;
+            seen.box |= QRect(x, y, 1, 1);
+        }
+    }
+    return seen;
+}
+
+// A point of the screen in the middle of a square of this colour, the lowest: a place to click
+// that colour, below a table's column headers.
+std::optional<QPoint> insideOf(const QImage& screen, QRgb colour, int margin) {
+    const auto is = [&](int x, int y) {
+        return screen.rect().contains(x, y) && looksLike(screen.pixel(x, y), colour);
+    };
+    for (int y = screen.height() - 1 - margin; y >= margin; y -= 2) {
+        for (int x = margin; x < screen.width() - margin; x += 2) {
+            if (is(x, y) && is(x - margin, y - margin) && is(x + margin, y - margin) && is(x - margin, y + margin) &&
+                is(x + margin, y + margin)) {
+                return QPoint(x, y);
+            }
+        }
+    }
+    return std::nullopt;
+}
+
+class WaylandWindows : public test_support::UiFixture {
+protected:
+    void SetUp() override {
+        const test_support::WaylandSession& session = test_support::waylandSession();
+        if (session.toolsMissing) GTEST_SKIP() << session.whyNot;
+        ASSERT_NE(session.compositor, nullptr) << session.whyNot;
+        weston = session.compositor;
+    }
+
+    // The screen as weston last drew it.
+    QImage screen() {
+        const std::string shot = weston->screenshot();
+        QImage picture(QString::fromStdString(shot));
+        return picture.convertToFormat(QImage::Format_RGB32);
+    }
+
+    // Takes pictures of the screen, handling the windows' events between them, until one shows
+    // what is asked or the time is up; gives the last one.
+    QImage screenWhen(const std::function<bool(const QImage&)>& shows) {
+        QElapsedTimer waited;
+        waited.start();
+        QImage last;
+        while (true) {
+            settle();
+            last = screen();
+            if ((!last.isNull() && shows(last)) || waited.elapsed() > WaitMs) return last;
+            QTest::qWait(50);
+        }
+    }
+
+    // How many of a button's pixels the screen shows, out of all of them.
+    static double shownShare(const QImage& screen, const QWidget* button, QRgb marker) {
+        const qreal scale = button->devicePixelRatioF();
+        const double all = button->width() * scale * button->height() * scale;
+        return seenOn(screen, marker).pixels / all;
+    }
+
+    // Every button of the main window whole on the screen; those that are not, listed in `hidden`.
+    bool allButtonsShown(const QImage& screen, QWidget* main, std::string* hidden = nullptr) {
+        bool all = true;
+        for (std::size_t i = 0; i < MainButtons.size(); ++i) {
+            const double share = shownShare(screen, control(main, MainButtons[i]), ButtonMarkers[i]);
+            // The focus frame and the scaled edges take a few pixels.
+            if (share < 0.85) {
+                all = false;
+                if (hidden) *hidden += std::string(MainButtons[i]) + " (" + std::to_string(int(share * 100)) + " %) ";
+            }
+        }
+        return all;
+    }
+
+    // A real click, through weston's pointer, well inside what the screen shows in this colour.
+    void clickOn(const QImage& screen, QRgb colour) {
+        const std::optional<QPoint> inside = insideOf(screen, colour, 12);
+        ASSERT_TRUE(inside.has_value()) << "nothing on the screen in " << QColor(colour).name().toStdString();
+        ASSERT_TRUE(weston->click(inside->x(), inside->y()));
+    }
+
+    QWidget* showMainWindowMarked() {
+        main_window::show(ui);
+        QWidget* main = window(MainTitle);
+        for (std::size_t i = 0; i < MainButtons.size(); ++i) paintIn(control(main, MainButtons[i]), ButtonMarkers[i]);
+        paintIn(control(main, main_window::RenameList), TableMarker);
+        return main;
+    }
+
+    test_support::Weston* weston = nullptr;
+    test_support::TempFolder folder;
+    test_support::WorkingDirectory workingDirectory{folder.path()};
+};
+
+// Each xdg_toplevel's title and the toplevel it was given as parent, as the compositor logged them.
+struct Toplevel {
+    std::string title;
+    std::string parent;  // empty: none
+};
+
+std::map<std::string, Toplevel> toplevelsIn(const std::string& log) {
+    static const std::regex request(R"(rq xdg_toplevel@(\d+)\.set_(title|parent)\((.*)\)\s*$)");
+    std::map<std::string, Toplevel> toplevels;
+    std::istringstream lines(log);
+    for (std::string line; std::getline(lines, line);) {
+        std::smatch found;
+        if (!std::regex_search(line, found, request)) continue;
+        Toplevel& toplevel = toplevels[found[1]];
+        std::string argument = found[3];
+        if (found[2] == "title") {
+            toplevel.title = argument.size() >= 2 ? argument.substr(1, argument.size() - 2) : argument;
+        } else {
+            const auto at = argument.find('@');
+            toplevel.parent = at == std::string::npos ? std::string() : argument.substr(at + 1);
+        }
+    }
+    return toplevels;
+}
+
+TEST_F(WaylandWindows, TheCompositorKeepsTheDialogsAboveTheMainWindowAndTheFileSelectionApart) {
+    QWidget* main = showMainWindowMarked();
+    for (std::string_view opener :
+         {main_window::ChooseFilesButton, main_window::AutoNumberButton, main_window::AboutButton}) {
+        click(main, opener);
+    }
+    const std::string_view titles[] = {file_select_window::design().title, auto_number_dialog::design().title,
+                                       about_window::design().title};
+    for (std::string_view title : titles) {
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] { return window(title) && window(title)->windowHandle()->isExposed(); }, WaitMs))
+            << title;
+    }
+    settle();
+
+    const auto toplevels = toplevelsIn(weston->protocolLog());
+    std::map<std::string, std::string> toplevelOf;
+    for (const auto& [id, toplevel] : toplevels) toplevelOf[toplevel.title] = id;
+    const auto parentOf = [&](std::string_view title) {
+        return toplevels.at(toplevelOf.at(std::string(title))).parent;
+    };
+    ASSERT_EQ(toplevelOf.size(), 4u) << weston->protocolLog();
+    EXPECT_EQ(parentOf(file_select_window::design().title), "") << "a click on the main window must raise it";
+    EXPECT_EQ(parentOf(auto_number_dialog::design().title), toplevelOf.at(MainTitle));
+    EXPECT_EQ(parentOf(about_window::design().title), toplevelOf.at(MainTitle));
+}
+
+TEST_F(WaylandWindows, OneClickOnTheMainWindowBringsItsButtonsInFrontOfTheFileSelection) {
+    QWidget* main = showMainWindowMarked();
+    std::string hidden;
+    QImage shown = screenWhen([&](const QImage& screen) { return allButtonsShown(screen, main); });
+    ASSERT_TRUE(allButtonsShown(shown, main, &hidden)) << "before any child window: " << hidden;
+
+    clickOn(shown, ButtonMarkers[0]);
+    const std::string_view files = file_select_window::design().title;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window(files) != nullptr; }, WaitMs)) << "the click did not open it";
+    paintIn(control(window(files), file_select_window::FileList), ChildMarker);
+    shown = screenWhen([&](const QImage& screen) { return seenOn(screen, ChildMarker).pixels > 0; });
+    ASSERT_GT(seenOn(shown, ChildMarker).pixels, 0) << "the file-selection window is not on the screen";
+    allButtonsShown(shown, main, &hidden);
+    std::printf("weston put the file-selection window over: %s\n", hidden.empty() ? "no button" : hidden.c_str());
+
+    // Where the main window shows, in its table.
+    clickOn(shown, TableMarker);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == main; }, WaitMs))
+        << "the compositor did not give the main window the keyboard";
+    hidden.clear();
+    shown = screenWhen([&](const QImage& screen) { return allButtonsShown(screen, main); });
+    EXPECT_TRUE(allButtonsShown(shown, main, &hidden)) << "after a click on the main window: " << hidden;
+    EXPECT_NE(window(files), nullptr) << "the file-selection window must stay open behind it";
+
+    // A button right of the middle, where the file-selection window's place hides one most often.
+    clickOn(shown, ButtonMarkers[4]);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return window(about_window::design().title) != nullptr; }, WaitMs))
+        << "the click on the button did not reach it";
+}
+
+TEST_F(WaylandWindows, ADialogOverTheButtonsTakesTheKeysOfAClickOnTheMainWindowAndClosesWithEscape) {
+    QWidget* main = showMainWindowMarked();
+    QImage shown = screenWhen([&](const QImage& screen) { return allButtonsShown(screen, main); });
+    clickOn(shown, ButtonMarkers[4]);
+    const std::string_view title = about_window::design().title;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window(title) != nullptr; }, WaitMs)) << "the click did not open it";
+    QWidget* about = window(title);
+    paintIn(about, ChildMarker);
+    const auto aboutShown = [&](const QImage& screen) {
+        const qreal scale = about->devicePixelRatioF();
+        return seenOn(screen, ChildMarker).pixels >= 0.85 * about->width() * scale * about->height() * scale;
+    };
+    shown = screenWhen(aboutShown);
+    ASSERT_TRUE(aboutShown(shown)) << "the About window is not on the screen";
+
+    clickOn(shown, TableMarker);
+    // Weston keeps a window's dialog above it and hands it the keys of a click on the window.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == about; }, WaitMs));
+    EXPECT_TRUE(aboutShown(screenWhen(aboutShown))) << "the main window came in front of its dialog";
+
+    ASSERT_TRUE(weston->pressKey("Escape"));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return window(title) == nullptr; }, WaitMs)) << "Esc did not close it";
+    std::string hidden;
+    shown = screenWhen([&](const QImage& screen) { return allButtonsShown(screen, main); });
+    EXPECT_TRUE(allButtonsShown(shown, main, &hidden)) << "with the dialog closed: " << hidden;
+}
+
+}  // namespace
+}  // namespace ui
