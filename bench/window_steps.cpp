@@ -17,6 +17,7 @@
 #include "job/numbering.h"
 #include "job/selection_import.h"
 #include "job/status_texts.h"
+#include "platform/qt/background_call.h"
 #include "platform/qt/qt_runtime.h"
 #include "ui/file_select_window.h"
 #include "ui/main_window.h"
@@ -56,8 +57,13 @@ void processUntilIdle() {
     }
 }
 
-// The deletion of closed windows included.
+// The deletion of closed windows included, and the answers of volumes asked on threads of their
+// own (the folder tree lists the folder it shows): none of that work goes on into a timed step.
 void settle() {
+    QDeadlineTimer deadline(std::chrono::minutes(2));
+    while (platform::qt::BackgroundCalls::inFlight() > 0 && !deadline.hasExpired()) {
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 10);
+    }
     processUntilIdle();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     processUntilIdle();
