@@ -22,6 +22,7 @@
 #include "memory_steps.h"
 #include "mount_steps.h"
 #include "platform/qt/qt_runtime.h"
+#include "startup_steps.h"
 #include "volume_steps.h"
 #include "window_steps.h"
 
@@ -144,6 +145,7 @@ int main(int argc, char** argv) {
     if (argc == 3 && std::string(argv[1]) == "--memory-job") {
         return bench::runMemoryJob(argc, argv, std::stoul(argv[2]));
     }
+    if (argc == 3 && std::string(argv[1]) == "--startup-child") return bench::runStartupChild(argc, argv);
     // The memory of whole jobs, each in a process of its own: the same program, started anew.
     const std::string program = std::filesystem::read_symlink("/proc/self/exe").string();
     const auto measureMemory = [&] {
@@ -153,10 +155,16 @@ int main(int argc, char** argv) {
         measureMemory();
         return 0;
     }
+    if (argc == 2 && std::string(argv[1]) == "--startup") {
+        bench::printStartup(bench::measureStartup(program));
+        return 0;
+    }
     // The windows are built and painted off screen, with no display needed.
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
     try {
+        // First, while nothing else of the benchmark runs.
+        const bench::StartupRun startup = bench::measureStartup(program);
         platform::qt::QtRuntime runtime(application);
         const SizeRun small = measure(runtime, 10'000);
         const SizeRun large = measure(runtime, 100'000);
@@ -193,6 +201,7 @@ int main(int argc, char** argv) {
         std::printf("best of %d rename rounds and %d rounds of the other steps; ms shown only to read the ratios\n",
                     bench::RenameRounds, bench::QuickRounds);
         measureMemory();
+        bench::printStartup(startup);
     } catch (const std::exception& error) {
         std::fprintf(stderr, "quorvel_bench: %s\n", error.what());
         return 1;
