@@ -5,17 +5,33 @@
 
 #include <QApplication>
 #include <QIcon>
+#include <QImageReader>
+#include <QPixmap>
 
 #include "platform/qt/qt_runtime.h"
 #include "ui/startup.h"
 
 namespace app {
+namespace {
+
+QIcon programIcon() {
+    QIcon icon;
+    for (int size : {16, 32, 48, 64, 128, 256}) {
+        // Told the format, the reader reads the PNG itself; left to detect it, Qt first loads
+        // every image-format plugin to ask each whether it reads PNGs, a few milliseconds at
+        // start-up. The X11 window takes every size when it is made, so nothing is left to load lazily.
+        QImageReader reader(QString(":/quorvel/quorvel-%1.png").arg(size), "png");
+        reader.setAutoDetectImageFormat(false);
+        icon.addPixmap(QPixmap::fromImage(reader.read()));
+    }
+    return icon;
+}
+
+}  // namespace
 
 void runQuorvel(QApplication& application) {
     application.setDesktopFileName("org.quorvel.Quorvel");
-    QIcon icon;
-    for (int size : {16, 32, 48, 64, 128, 256}) icon.addFile(QString(":/quorvel/quorvel-%1.png").arg(size));
-    application.setWindowIcon(icon);
+    application.setWindowIcon(programIcon());
     platform::qt::QtRuntime runtime(application);
     ui::runQuorvel(runtime);
 }
