@@ -6,22 +6,22 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <QApplication>
+#include <QLabel>
 #include <QWidget>
 #include <QWindow>
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
-#include <cstring>
 #include <fstream>
-#include <stdexcept>
 #include <string_view>
+#include <utility>
 #include <system_error>
-#include <thread>
 
 #include "app/start.h"
 #include "bare_loops.h"
@@ -76,15 +76,17 @@ std::vector<char*> pointersTo(std::vector<std::string>& strings) {
 }
 
 // Starts a program with `pipeEnd` as its descriptor `target`, /dev/null as the standard ones
-// (but `target`), and nothing else open.
+// (but `target`), and nothing else open. It ends with the benchmark, however that ends.
 pid_t startWith(std::vector<std::string> arguments, std::vector<std::string> environment, int pipeEnd, int target) {
     std::vector<char*> argv = pointersTo(arguments);
     std::vector<char*> envp = pointersTo(environment);
+    const pid_t parent = ::getpid();
     const pid_t pid = ::fork();
     if (pid < 0) throw std::system_error(errno, std::generic_category(), "fork");
     if (pid == 0) {
-        // Only async-signal-safe calls between fork and exec. Both ends move above `target`
-        // first, so that neither lands on the other's place.
+        // Only async-signal-safe calls between fork and exec.
+        if (::prctl(PR_SET_PDEATHSIG, SIGTERM) != 0 || ::getppid() != parent) ::_exit(126);
+        // Both ends move above `target` first, so that neither lands on the other's place.
         const int null = ::fcntl(::open("/dev/null", O_RDWR | O_CLOEXEC), F_DUPFD_CLOEXEC, 10);
         const int pipe = ::fcntl(pipeEnd, F_DUPFD_CLOEXEC, 10);
         if (null < 0 || pipe < 0 || ::dup2(pipe, target) < 0) ::_exit(126);
@@ -158,31 +160,26 @@ public:
         const std::string daemon = test_support::findProgram("dbus-daemon");
         if (daemon.empty()) return;
         Pipe told;
-        const pid_t launcher = startWith(
-            {daemon, "--session", "--fork", "--nosyslog", "--print-address=3", "--print-pid=3"}, currentEnvironment(),
-            told.write, 3);
-        // The launcher ends once the daemon it forked takes connections.
-        const std::string text = told.readLines(2, 10s);
-        if (test_support::waitFor(launcher, 10s) == -2) test_support::killAndReap(launcher);
-        const std::size_t newline = text.find('\n');
-        if (newline == std::string::npos) return;
-        address_ = text.substr(0, newline);
-        daemon_ = static_cast<pid_t>(std::atol(text.c_str() + newline + 1));
+        pid_ = startWith({daemon, "--session", "--nofork", "--nosyslog", "--print-address=3"}, currentEnvironment(),
+                         told.write, 3);
+        // It writes its address once it takes connections.
+        const std::string address = told.readLines(1, 10s);
+        if (address.find('\n') == std::string::npos) {
+            endProcess(pid_);
+            pid_ = -1;
+            return;
+        }
+        address_ = address.substr(0, address.find('\n'));
     }
-    ~SessionBus() {
-        if (daemon_ <= 0) return;
-        // Not our child: the launcher forked it; it is gone when it stops answering signal 0.
-        ::kill(daemon_, SIGTERM);
-        for (int wait = 0; wait < 500 && ::kill(daemon_, 0) == 0; ++wait) std::this_thread::sleep_for(10ms);
-    }
+    ~SessionBus() { endProcess(pid_); }
     SessionBus(const SessionBus&) = delete;
     SessionBus& operator=(const SessionBus&) = delete;
 
-    const std::string& address() const { return address_; }
+    const std::string& address() const { return address_; }  // empty: none started
 
 private:
+    pid_t pid_ = -1;
     std::string address_;
-    pid_t daemon_ = -1;
 };
 
 // An X server of our own, without a desktop.
@@ -219,7 +216,8 @@ std::vector<std::string> childEnvironment(const std::string& display, const std:
     std::vector<std::string> environment;
     for (const std::string& entry : currentEnvironment()) {
         bool replaced = false;
-        for (std::string_view name : {"DISPLAY=", "WAYLAND_DISPLAY=", "QT_QPA_PLATFORM=", "DBUS_SESSION_BUS_ADDRESS="}) {
+        for (std::string_view name :
+             {"DISPLAY=", "WAYLAND_DISPLAY=", "QT_QPA_PLATFORM=", "DBUS_SESSION_BUS_ADDRESS="}) {
             replaced = replaced || entry.starts_with(name);
         }
         if (!replaced) environment.push_back(entry);
@@ -257,6 +255,8 @@ Value median(std::vector<Value> values) {
     return values[values.size() / 2];
 }
 
+double best(const std::vector<double>& seconds) { return *std::min_element(seconds.begin(), seconds.end()); }
+
 }  // namespace
 
 StartupRun measureStartup(const std::string& program) {
@@ -265,17 +265,16 @@ StartupRun measureStartup(const std::string& program) {
     XServer server;
     const std::vector<std::string> environment = childEnvironment(server.display(), bus.address());
     run.where = server.display().empty() ? "offscreen (no X server started)" : "X server Xvfb " + server.display();
-    run.where += bus.address().empty() ? ", no session bus (dbus-daemon missing)" : ", a session bus of its own";
-    // One start of each first, untimed, so that both find the libraries in the page cache.
-    startOnce(program, "quorvel", environment, nullptr);
-    startOnce(program, "minimal", environment, nullptr);
+    run.where += bus.address().empty() ? ", no session bus (no dbus-daemon started)" : ", a session bus of its own";
+    const std::pair<const char*, Starts*> kinds[] = {
+        {"quorvel", &run.quorvel}, {"minimal", &run.minimal}, {"minimal-text", &run.minimalWithText}};
+    // One start of each first, untimed, so that all find the libraries in the page cache.
+    for (const auto& [kind, starts] : kinds) startOnce(program, kind, environment, nullptr);
+    // Each round starts with the next one, so that none always follows the same.
     for (int round = 0; round < StartupRounds; ++round) {
-        if (round % 2 == 0) {
-            startOnce(program, "quorvel", environment, &run.quorvel);
-            startOnce(program, "minimal", environment, &run.minimal);
-        } else {
-            startOnce(program, "minimal", environment, &run.minimal);
-            startOnce(program, "quorvel", environment, &run.quorvel);
+        for (std::size_t turn = 0; turn < std::size(kinds); ++turn) {
+            const auto& [kind, starts] = kinds[(round + turn) % std::size(kinds)];
+            startOnce(program, kind, environment, starts);
         }
     }
     return run;
@@ -284,23 +283,28 @@ StartupRun measureStartup(const std::string& program) {
 void printStartup(const StartupRun& run) {
     constexpr double Target = 1.30;
     constexpr int StepWidth = 28;
-    std::printf("\nstart-up to the first window exposed, each start a fresh process, against a minimal Qt Widgets "
-                "window\n(%s; %d alternating starts of each)\n",
+    std::printf("\nstart-up to the first window exposed, each start a fresh process\n(%s; %d starts of each, "
+                "taking turns)\n",
                 run.where.c_str(), StartupRounds);
-    std::printf("%-*s| %10s | %10s | %-20s|\n", StepWidth, "step", "quorvel ms", "minimal ms", "ratio to minimal");
-    const auto row = [&](const char* name, double quorvel, double minimal, bool judged) {
-        const double ratio = quorvel / minimal;
+    std::printf("%-*s| %10s | %10s | %-20s|\n", StepWidth, "step", "quorvel ms", "other ms", "ratio to other");
+    const auto row = [&](const char* name, double quorvel, double other, bool judged, const char* against) {
+        const double ratio = quorvel / other;
         char note[32] = "";
         if (judged) std::snprintf(note, sizeof note, "%s %.2fx", ratio > Target ? "ABOVE" : "<=", Target);
-        std::printf("%-*s| %10.1f | %10.1f | %6.2fx %-12s|\n", StepWidth, name, quorvel * 1e3, minimal * 1e3, ratio,
-                    note);
+        std::printf("%-*s| %10.1f | %10.1f | %6.2fx %-12s| %s\n", StepWidth, name, quorvel * 1e3, other * 1e3, ratio,
+                    note, against);
     };
-    row("first window (median)", median(run.quorvel.seconds), median(run.minimal.seconds), true);
-    row("first window (best)", *std::min_element(run.quorvel.seconds.begin(), run.quorvel.seconds.end()),
-        *std::min_element(run.minimal.seconds.begin(), run.minimal.seconds.end()), false);
-    std::printf("resident at the first window (VmHWM, median): quorvel %.1f MiB, minimal %.1f MiB\n",
+    row("first window (median)", median(run.quorvel.seconds), median(run.minimal.seconds), true,
+        "against a minimal Qt Widgets window");
+    row("first window (best)", best(run.quorvel.seconds), best(run.minimal.seconds), false,
+        "against a minimal Qt Widgets window");
+    row("first window (median)", median(run.quorvel.seconds), median(run.minimalWithText.seconds), false,
+        "against the same window with one Chinese label (not judged)");
+    std::printf("resident at the first window (VmHWM, median): quorvel %.1f MiB, minimal window %.1f MiB, "
+                "with a Chinese label %.1f MiB\n",
                 static_cast<double>(median(run.quorvel.peakKiB)) / 1024.0,
-                static_cast<double>(median(run.minimal.peakKiB)) / 1024.0);
+                static_cast<double>(median(run.minimal.peakKiB)) / 1024.0,
+                static_cast<double>(median(run.minimalWithText.peakKiB)) / 1024.0);
 }
 
 int runStartupChild(int argc, char** argv) {
@@ -310,6 +314,10 @@ int runStartupChild(int argc, char** argv) {
         return 0;
     }
     QWidget window;
+    if (std::string_view(argv[2]) == "minimal-text") {
+        auto* label = new QLabel(QString::fromUtf8("欢迎使用批量改名"), &window);
+        label->move(10, 10);
+    }
     window.show();
     return application.exec();
 }

@@ -18,8 +18,9 @@ QIcon programIcon() {
     QIcon icon;
     for (int size : {16, 32, 48, 64, 128, 256}) {
         // Told the format, the reader reads the PNG itself; left to detect it, Qt first loads
-        // every image-format plugin to ask each whether it reads PNGs, a few milliseconds at
-        // start-up. The X11 window takes every size when it is made, so nothing is left to load lazily.
+        // every image-format plugin to ask each whether it reads PNGs: milliseconds at start-up.
+        // (Given a size, addFile still reads the file at once; and an X11 window takes every
+        // size when it is made, so there is nothing to leave for later.)
         QImageReader reader(QString(":/quorvel/quorvel-%1.png").arg(size), "png");
         reader.setAutoDetectImageFormat(false);
         icon.addPixmap(QPixmap::fromImage(reader.read()));
