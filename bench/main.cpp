@@ -156,7 +156,12 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (argc == 2 && std::string(argv[1]) == "--startup") {
-        bench::printStartup(bench::measureStartup(program));
+        try {
+            bench::printStartup(bench::measureStartup(program));
+        } catch (const std::exception& error) {
+            std::fprintf(stderr, "quorvel_bench: %s\n", error.what());
+            return 1;
+        }
         return 0;
     }
     // The windows are built and painted off screen, with no display needed.
