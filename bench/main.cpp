@@ -22,6 +22,7 @@
 #include "memory_steps.h"
 #include "mount_steps.h"
 #include "platform/qt/qt_runtime.h"
+#include "startup_steps.h"
 #include "volume_steps.h"
 #include "window_steps.h"
 
@@ -147,6 +148,7 @@ int main(int argc, char** argv) {
     if (argc == 4 && std::string(argv[1]) == "--memory-job") {
         return bench::runMemoryJob(argc, argv, std::stoul(argv[2]), argv[3]);
     }
+    if (argc == 3 && std::string(argv[1]) == "--startup-child") return bench::runStartupChild(argc, argv);
     // The memory of whole jobs, each in a process of its own: the same program, started anew.
     const std::string program = std::filesystem::read_symlink("/proc/self/exe").string();
     const auto measureMemory = [&] {
@@ -156,8 +158,17 @@ int main(int argc, char** argv) {
         measureMemory();
         return 0;
     }
-    // Only the steps measured at each number of files, or at the one given: no volumes, mounts
-    // or memory.
+    if (argc == 2 && std::string(argv[1]) == "--startup") {
+        try {
+            bench::printStartup(bench::measureStartup(program));
+        } catch (const std::exception& error) {
+            std::fprintf(stderr, "quorvel_bench: %s\n", error.what());
+            return 1;
+        }
+        return 0;
+    }
+    // Only the steps measured at each number of files, or at the one given: no start-up,
+    // volumes, mounts or memory.
     const bool stepsOnly = argc >= 2 && std::string(argv[1]) == "--steps";
     std::vector<std::size_t> sizes{10'000, 100'000, bench::Million};
     if (stepsOnly && argc == 3) sizes = {std::stoul(argv[2])};
@@ -165,6 +176,8 @@ int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
     try {
+        // First, while nothing else of the benchmark runs.
+        const bench::StartupRun startup = stepsOnly ? bench::StartupRun{} : bench::measureStartup(program);
         platform::qt::QtRuntime runtime(application);
         std::vector<SizeRun> runs;
         for (const std::size_t files : sizes) {
@@ -207,6 +220,7 @@ int main(int argc, char** argv) {
                     bench::RenameRounds, bench::QuickRounds, bench::renameRoundsFor(bench::Million),
                     bench::quickRoundsFor(bench::Million), bench::Million);
         measureMemory();
+        bench::printStartup(startup);
     } catch (const std::exception& error) {
         std::fprintf(stderr, "quorvel_bench: %s\n", error.what());
         return 1;

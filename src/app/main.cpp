@@ -2,13 +2,11 @@
 // Copyright (C) 2026 The Quorvel developers
 
 #include <QApplication>
-#include <QIcon>
 #include <cstdio>
 #include <cstdlib>
 
+#include "app/start.h"
 #include "platform/posix/heap.h"
-#include "platform/qt/qt_runtime.h"
-#include "ui/startup.h"
 
 namespace {
 
@@ -31,10 +29,5 @@ int main(int argc, char** argv) {
     }
     platform::posix::returnLargeBlocksWhenFreed();
     QApplication application(argc, argv);
-    application.setDesktopFileName("org.quorvel.Quorvel");
-    QIcon icon;
-    for (int size : {16, 32, 48, 64, 128, 256}) icon.addFile(QString(":/quorvel/quorvel-%1.png").arg(size));
-    application.setWindowIcon(icon);
-    platform::qt::QtRuntime runtime(application);
-    ui::runQuorvel(runtime);
+    app::runQuorvel(application);
 }

@@ -4,6 +4,7 @@
 #include "platform/qt/fonts.h"
 
 #include <QFontDatabase>
+#include <QHash>
 #include <algorithm>
 
 #include "platform/qt/text_conversion.h"
@@ -18,10 +19,28 @@ QStringList standInsFor(const QString& face) {
             "WenQuanYi Zen Hei", "Droid Sans Fallback"};
 }
 
+// Each question to the font database resolves the name through fontconfig: a fraction of a
+// millisecond, which every control with a font repeated at start-up. Each face is asked about
+// once; the installed fonts are taken as they were then, as Qt itself takes them.
+template <typename Answer>
+bool remembered(QHash<QString, bool>& known, const QString& family, Answer answer) {
+    auto found = known.constFind(family);
+    if (found == known.constEnd()) found = known.insert(family, answer(family));
+    return *found;
+}
+
+bool isInstalled(const QString& family) {
+    static QHash<QString, bool> known;
+    return remembered(known, family, [](const QString& name) { return QFontDatabase::hasFamily(name); });
+}
+
 bool hasOwnBold(const QString& family) {
-    const QStringList styles = QFontDatabase::styles(family);
-    return std::any_of(styles.begin(), styles.end(), [&](const QString& style) {
-        return QFontDatabase::weight(family, style) >= QFont::DemiBold && !QFontDatabase::italic(family, style);
+    static QHash<QString, bool> known;
+    return remembered(known, family, [](const QString& name) {
+        const QStringList styles = QFontDatabase::styles(name);
+        return std::any_of(styles.begin(), styles.end(), [&](const QString& style) {
+            return QFontDatabase::weight(name, style) >= QFont::DemiBold && !QFontDatabase::italic(name, style);
+        });
     });
 }
 
@@ -31,7 +50,7 @@ QStringList facesFor(const FontDesign& design) {
     const QString face = toDisplay(design.face);
     QStringList faces;
     for (const QString& candidate : QStringList{face} + standInsFor(face)) {
-        if (QFontDatabase::hasFamily(candidate) && !faces.contains(candidate)) faces.append(candidate);
+        if (isInstalled(candidate) && !faces.contains(candidate)) faces.append(candidate);
     }
     if (design.bold) std::stable_partition(faces.begin(), faces.end(), hasOwnBold);
     // None installed: the named face, for Qt's own fallback to find a stand-in.

@@ -1,0 +1,40 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Quorvel developers
+
+#include "app/start.h"
+
+#include <QApplication>
+#include <QIcon>
+#include <QImageReader>
+#include <QPixmap>
+
+#include "platform/qt/qt_runtime.h"
+#include "ui/startup.h"
+
+namespace app {
+namespace {
+
+QIcon programIcon() {
+    QIcon icon;
+    for (int size : {16, 32, 48, 64, 128, 256}) {
+        // Told the format, the reader reads the PNG itself; left to detect it, Qt first loads
+        // every image-format plugin to ask each whether it reads PNGs: milliseconds at start-up.
+        // (Given a size, addFile still reads the file at once; and an X11 window takes every
+        // size when it is made, so there is nothing to leave for later.)
+        QImageReader reader(QString(":/quorvel/quorvel-%1.png").arg(size), "png");
+        reader.setAutoDetectImageFormat(false);
+        icon.addPixmap(QPixmap::fromImage(reader.read()));
+    }
+    return icon;
+}
+
+}  // namespace
+
+void runQuorvel(QApplication& application) {
+    application.setDesktopFileName("org.quorvel.Quorvel");
+    application.setWindowIcon(programIcon());
+    platform::qt::QtRuntime runtime(application);
+    ui::runQuorvel(runtime);
+}
+
+}  // namespace app
