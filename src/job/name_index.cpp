@@ -41,10 +41,7 @@ std::size_t NameIndex::probe(std::string_view name, std::uint32_t tag) const {
 
 NameIndex::Entry NameIndex::find(std::string_view name) const { return slots_[probe(name, tagOf(name))].entry; }
 
-NameIndex::Entry NameIndex::insert(Entry entry) {
-    // Kept apart: the owner may give every name in the same buffer.
-    key_.assign(nameOf_(entry));
-    const std::string_view name = key_;
+NameIndex::Entry NameIndex::insert(Entry entry, std::string_view name) {
     const std::uint32_t tag = tagOf(name);
     Slot& slot = slots_[probe(name, tag)];
     if (slot.entry == NoEntry) slot = {tag, entry};
@@ -53,8 +50,8 @@ NameIndex::Entry NameIndex::insert(Entry entry) {
 
 // Later slots of the same run move back into the gap where their probe would meet it first,
 // so that no slot is ever left marked as gone and lookups stay short however many moves come.
-void NameIndex::erase(Entry entry) {
-    std::size_t gap = home(tagOf(nameOf_(entry)));
+void NameIndex::erase(Entry entry, std::string_view name) {
+    std::size_t gap = home(tagOf(name));
     while (slots_[gap].entry != entry) {
         if (slots_[gap].entry == NoEntry) return;
         gap = next(gap);

@@ -14,23 +14,25 @@ namespace job {
 
 // Finds entries by name among up to a set number of them, as a volume finds them: with ASCII
 // letters folded where its lookups ignore case. The names stay with their owner, which tells
-// an entry's name; the index keeps only a hash and an entry number per name, in one array
-// (open addressing, linear probing), so that a million names take 16 MB and a lookup reads
+// an entry's name when asked; the index keeps only a hash and an entry number per name, in one
+// array (open addressing, linear probing), so that a million names take 16 MB and a lookup reads
 // neighbouring slots and then the one name that matches.
 class NameIndex {
 public:
     using Entry = std::uint32_t;
     static constexpr Entry NoEntry = UINT32_MAX;
+    // The name the entry has now. Asked only while comparing: the view may be of a buffer that
+    // the next question reuses.
     using NameOf = std::function<std::string_view(Entry)>;
 
     NameIndex(std::size_t mostEntries, bool ignoresCase, NameOf nameOf);
 
     Entry find(std::string_view name) const;
-    // Adds the entry under the name its owner gives it now, unless an entry of that name is
-    // there already: gives the entry that holds the name.
-    Entry insert(Entry entry);
-    // Takes the entry out, while its owner still gives its name as it was added.
-    void erase(Entry entry);
+    // Adds the entry under its name, unless an entry of that name is there already: gives the
+    // entry that holds the name.
+    Entry insert(Entry entry, std::string_view name);
+    // Takes the entry out; any name that finds it will do.
+    void erase(Entry entry, std::string_view name);
 
 private:
     struct Slot {
@@ -49,7 +51,6 @@ private:
     NameOf nameOf_;
     std::vector<Slot> slots_;
     mutable std::string folded_;
-    std::string key_;
 };
 
 }  // namespace job

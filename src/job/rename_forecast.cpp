@@ -29,7 +29,7 @@ public:
           listing_(listing),
           placedByRow_(listing.names.size(), NoRow),
           index_(listing.names.size(), listing.ignoresCase, [this](Entry entry) { return nameOf(entry); }) {
-        for (Entry entry = 0; entry < listing.names.size(); ++entry) index_.insert(entry);
+        for (Entry entry = 0; entry < listing.names.size(); ++entry) index_.insert(entry, listing.names[entry]);
     }
 
     // The entry the name finds, or none.
@@ -37,10 +37,11 @@ public:
         const Entry found = index_.find(name);
         return found == NameIndex::NoEntry ? std::nullopt : std::optional<Entry>(found);
     }
-    void move(Entry entry, std::size_t row) {
-        index_.erase(entry);
+    // The entry that `from` found takes the row's new name.
+    void move(Entry entry, std::string_view from, std::size_t row, std::string_view newName) {
+        index_.erase(entry, from);
         placedByRow_[entry] = static_cast<std::uint32_t>(row);
-        index_.insert(entry);
+        index_.insert(entry, newName);
     }
     std::string_view listedName(Entry entry) const { return listing_.names[entry]; }
     std::optional<std::size_t> placedByRow(Entry entry) const {
@@ -116,7 +117,7 @@ std::vector<RowWarning> forecastFailures(const RenameJob& job, const platform::F
             warn("本卷不能安全地接受这个文件名");
             continue;
         }
-        folder.move(*source, row);
+        folder.move(*source, oldName, row, newName);
     }
     return warnings;
 }

@@ -21,7 +21,7 @@ std::vector<platform::EntryId> idsAtStart(platform::FileSystem& fileSystem, cons
     const platform::FolderListing listing = fileSystem.listFolder(job.JobDirectory, platform::ListingDetail::Entries);
     if (listing.ids.size() != listing.names.size()) return {};
     NameIndex index(listing.names.size(), false, [&listing](NameIndex::Entry entry) { return listing.names[entry]; });
-    for (NameIndex::Entry entry = 0; entry < listing.names.size(); ++entry) index.insert(entry);
+    for (NameIndex::Entry entry = 0; entry < listing.names.size(); ++entry) index.insert(entry, listing.names[entry]);
     std::vector<platform::EntryId> ids(std::min(count, job.SelectedNames.size()), 0);
     for (std::size_t row = 0; row < ids.size(); ++row) {
         const NameIndex::Entry found = index.find(job.SelectedNames[row]);

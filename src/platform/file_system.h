@@ -22,6 +22,12 @@ public:
     virtual ~DirectoryFind() = default;
     // The next entry name, or the empty text when there are no more.
     virtual Text next() = 0;
+    // Every name not given yet, in one list, for a caller that wants them all.
+    virtual NameList rest() {
+        NameList names;
+        for (Text name = next(); !name.empty(); name = next()) names.push_back(name);
+        return names;
+    }
 };
 
 using FindState = std::unique_ptr<DirectoryFind>;
@@ -69,6 +75,7 @@ public:
     virtual std::optional<EntryId> entryId(const Text& path) = 0;
 
     Text findNext(FindState& state) { return state ? state->next() : Text{}; }
+    NameList findRest(FindState& state) { return state ? state->rest() : NameList{}; }
     void findClose(FindState& state) { state.reset(); }
 };
 

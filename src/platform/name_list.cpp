@@ -27,6 +27,28 @@ void NameList::push_back(std::string_view name) {
     ends_.push_back(static_cast<std::uint32_t>(bytes_.size()));
 }
 
+void NameList::append(const NameList& names) {
+    if (bytes_.size() + names.bytes_.size() > std::numeric_limits<std::uint32_t>::max()) {
+        throw std::length_error("a list of names over 4 GiB");
+    }
+    const auto base = static_cast<std::uint32_t>(bytes_.size());
+    bytes_ += names.bytes_;
+    ends_.reserve(ends_.size() + names.ends_.size());
+    for (const std::uint32_t end : names.ends_) ends_.push_back(base + end);
+}
+
+void NameList::removeFirst(std::size_t count) {
+    if (count == 0) return;
+    if (count >= size()) {
+        clear();
+        return;
+    }
+    const std::uint32_t removed = ends_[count - 1];
+    bytes_.erase(0, removed);
+    ends_.erase(ends_.begin(), ends_.begin() + static_cast<std::ptrdiff_t>(count));
+    for (std::uint32_t& end : ends_) end -= removed;
+}
+
 void NameList::reserve(std::size_t names, std::size_t bytes) {
     ends_.reserve(names);
     bytes_.reserve(bytes);

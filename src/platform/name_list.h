@@ -70,6 +70,8 @@ public:
     const_iterator end() const { return {this, size()}; }
 
     void push_back(std::string_view name);
+    void append(const NameList& names);
+    void removeFirst(std::size_t count);
     // Room for this many names of this many bytes in all.
     void reserve(std::size_t names, std::size_t bytes);
     // Fewer names, or more that are empty.

@@ -44,18 +44,19 @@ TEST(NameIndex, FindsWhatAMapFindsThroughManyRenames) {
         for (NameIndex::Entry entry = 0; entry < Entries; ++entry) {
             names[entry] = randomName();
             const auto [at, added] = expected.emplace(key(names[entry]), entry);
-            EXPECT_EQ(index.insert(entry), at->second) << names[entry];
+            EXPECT_EQ(index.insert(entry, names[entry]), at->second) << names[entry];
             indexed[entry] = added;
         }
         for (int step = 0; step < 20000; ++step) {
             const auto entry = std::uniform_int_distribution<NameIndex::Entry>(0, Entries - 1)(random);
             if (indexed[entry]) {
-                index.erase(entry);
+                // By another spelling, where that finds it.
+                index.erase(entry, ignoresCase ? folded(names[entry]) : names[entry]);
                 expected.erase(key(names[entry]));
             }
             names[entry] = randomName();
             const auto [at, added] = expected.emplace(key(names[entry]), entry);
-            ASSERT_EQ(index.insert(entry), at->second) << "step " << step;
+            ASSERT_EQ(index.insert(entry, names[entry]), at->second) << "step " << step;
             indexed[entry] = added;
 
             const std::string wanted = randomName();

@@ -41,6 +41,12 @@ TEST(NameList, ChangesKeepTheOtherNames) {
         {"more, empty", [](NameList& l) { l.resize(5); }, {"a", "bb", "c", "", ""}},
         {"one added", [](NameList& l) { l.push_back("d"); }, {"a", "bb", "c", "d"}},
         {"cleared", [](NameList& l) { l.clear(); }, {}},
+        {"a list appended", [](NameList& l) { l.append(NameList{"", "dd"}); }, {"a", "bb", "c", "", "dd"}},
+        {"an empty list appended", [](NameList& l) { l.append(NameList()); }, {"a", "bb", "c"}},
+        {"the first removed", [](NameList& l) { l.removeFirst(1); }, {"bb", "c"}},
+        {"the first two removed", [](NameList& l) { l.removeFirst(2); }, {"c"}},
+        {"all removed", [](NameList& l) { l.removeFirst(3); }, {}},
+        {"none removed", [](NameList& l) { l.removeFirst(0); }, {"a", "bb", "c"}},
     };
     for (const Case& c : cases) {
         NameList list{"a", "bb", "c"};

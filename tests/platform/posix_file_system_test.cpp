@@ -270,6 +270,20 @@ TEST_F(PosixFind, YieldsBareNamesIncludingDotEntriesAndFolders) {
     EXPECT_EQ(findAll(folder.path() + "//*.TXT"), (TextList{"b2.txt", "b10.txt"}));
 }
 
+TEST_F(PosixFind, GivesTheRestInOneListWhereverTheFindStands) {
+    for (const char* name : {"a1", "a2", "a10"}) folder.writeFile(name);
+    const TextList all{".", "..", "a1", "a2", "a10"};
+    for (std::size_t given = 1; given <= all.size(); ++given) {
+        FindState state;
+        TextList names{fileSystem.findFirst(folder.path() + "/*.*", state)};
+        while (names.size() < given) names.push_back(fileSystem.findNext(state));
+        for (const std::string_view name : fileSystem.findRest(state)) names.emplace_back(name);
+        EXPECT_EQ(names, all) << "after " << given;
+        EXPECT_EQ(fileSystem.findNext(state), "") << "after " << given;
+        EXPECT_TRUE(fileSystem.findRest(state).empty()) << "after " << given;
+    }
+}
+
 TEST_F(PosixFind, EndsAtOnceWhenNothingCanBeListed) {
     EXPECT_TRUE(findAll(folder.path() + "/*.none").empty());
     EXPECT_TRUE(findAll(folder.path() + "/").empty());

@@ -33,6 +33,15 @@ public:
         if (nextDotEntry_ < dotEntries_.size()) return Text(dotEntries_[nextDotEntry_++]);
         return next_ < names_.size() ? Text(names_[next_++]) : Text();
     }
+    NameList rest() override {
+        NameList rest;
+        for (; nextDotEntry_ < dotEntries_.size(); ++nextDotEntry_) rest.push_back(dotEntries_[nextDotEntry_]);
+        names_.removeFirst(next_);
+        next_ = names_.size();
+        if (rest.empty()) return std::move(names_);
+        rest.append(names_);
+        return rest;
+    }
 
 private:
     NameList dotEntries_;
