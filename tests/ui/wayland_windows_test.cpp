@@ -96,6 +96,18 @@ protected:
         if (session.toolsMissing) GTEST_SKIP() << session.whyNot;
         ASSERT_NE(session.compositor, nullptr) << session.whyNot;
         weston = session.compositor;
+        // The windows of the test before are gone from the screen too, so that no click aims at
+        // a picture of them.
+        const QImage cleared = screenWhen([](const QImage& screen) { return !showsAnyMarker(screen); });
+        ASSERT_FALSE(showsAnyMarker(cleared)) << "the windows of the test before are still on the screen";
+    }
+
+    static bool showsAnyMarker(const QImage& screen) {
+        if (screen.isNull()) return true;
+        for (const QRgb marker : ButtonMarkers) {
+            if (seenOn(screen, marker).pixels > 0) return true;
+        }
+        return seenOn(screen, ChildMarker).pixels > 0 || seenOn(screen, TableMarker).pixels > 0;
     }
 
     // The screen as weston last drew it.
