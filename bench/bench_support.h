@@ -44,7 +44,7 @@ struct Timing {
 struct SizeRun {
     std::size_t files = 0;
     // The engine alone.
-    Timing walk, scan, import, numbering;
+    Timing walk, scan, numbering;
     // Against numbering plus one listing; against the walk it takes back.
     Timing forecast, undo;
     // Through the Qt binding, with the windows shown.

@@ -36,24 +36,6 @@ Timing measureScan(platform::FileSystem& fileSystem, const std::string& director
         quickRoundsFor(files));
 }
 
-// The name list is made before the clock starts, and what was built is freed after it stops.
-Timing measureImport(const std::string& directory, const Names& names) {
-    const std::vector<bool> all(names.size(), true);
-    return alternate(
-        [&] {
-            job::RenameJob job;
-            platform::NameList given = names;
-            const double seconds = timeOnce([&] { job::importSelection(job, directory, std::move(given)); });
-            require(job.RenameTable.rowCount() == names.size(), "the import missed rows");
-            return seconds;
-        },
-        [&] {
-            Names chosen;
-            return timeOnce([&] { chosen = bareChosenNames(names, all); });
-        },
-        quickRoundsFor(names.size()));
-}
-
 Timing measureNumbering(const std::string& directory, const Names& names) {
     job::RenameJob job;
     job::importSelection(job, directory, names);
@@ -134,7 +116,6 @@ void measureEngine(SizeRun& run, const std::string& directory, const Names& bNam
         [&](const Names& from, const std::string& toPrefix) { return engineWalk(fileSystem, directory, from, toPrefix); },
         bareRenames, renameRoundsFor(bNames.size()));
     run.scan = measureScan(fileSystem, directory, bNames.size());
-    run.import = measureImport(directory, bNames);
     run.numbering = measureNumbering(directory, bNames);
     run.forecast = measureForecast(fileSystem, directory, bNames);
     run.undo = measureUndo(fileSystem, directory, bNames);

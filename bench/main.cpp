@@ -188,7 +188,6 @@ int main(int argc, char** argv) {
         std::printf("%s+---------+------------+------------+---------------------+-----------------\n",
                     std::string(StepWidth, '-').c_str());
         printSection("engine alone", {{"rename walk", &SizeRun::walk, 1.05}, {"scan", &SizeRun::scan, 0},
-                                      {"import (vs copying names)", &SizeRun::import, 0},
                                       {"numbering", &SizeRun::numbering, 0},
                                       {"forecast (vs numbering+ls)", &SizeRun::forecast, 2.00},
                                       {"undo (vs the walk)", &SizeRun::undo, 1.10}},
