@@ -55,7 +55,7 @@ constexpr int RenameRounds = 6;  // even, so both sides rename in both direction
 constexpr int QuickRounds = 7;
 constexpr std::size_t Million = 1'000'000;
 // A million files take seconds a step: fewer rounds there.
-inline int renameRoundsFor(std::size_t files) { return files >= Million ? 2 : RenameRounds; }
+inline int renameRoundsFor(std::size_t files) { return files >= Million ? 4 : RenameRounds; }
 inline int quickRoundsFor(std::size_t files) { return files >= Million ? 3 : QuickRounds; }
 
 // Each round function keeps its data only until it returns, so neither side runs with the

@@ -133,7 +133,7 @@ void RenameTable::appendRow() {
 
 void RenameTable::setCell(std::size_t row, std::size_t column, Text text) {
     if (row >= rows_ || column >= ColumnCount) return;
-    written_.erase(key(row, column));
+    if (!written_.empty()) written_.erase(key(row, column));
     if (column == ColResult) {
         const Result known[] = {Result::None, Result::Succeeded, Result::Failed, Result::UndoFailed};
         results_[row] = Result::Written;
