@@ -9,13 +9,25 @@
 #include <chrono>
 #include <cstddef>
 #include <filesystem>
+#include <fstream>
 #include <limits>
 #include <string>
+#include <string_view>
 #include <system_error>
 
 namespace bench {
 
 using Clock = std::chrono::steady_clock;
+
+// The process's peak resident memory so far (VmHWM), in KiB; -1 where it cannot be read.
+inline long peakResidentKiB() {
+    std::ifstream status("/proc/self/status");
+    constexpr std::string_view field = "VmHWM:";
+    for (std::string line; std::getline(status, line);) {
+        if (line.starts_with(field)) return std::stol(line.substr(field.size()));
+    }
+    return -1;
+}
 
 // Seconds taken by one call of work.
 template <typename Work>

@@ -5,7 +5,6 @@
 
 #include <malloc.h>
 
-#include <QAbstractButton>
 #include <QApplication>
 #include <QCoreApplication>
 #include <cstdio>
@@ -21,20 +20,13 @@
 #include "ui/auto_number_dialog.h"
 #include "ui/file_select_window.h"
 #include "ui/main_window.h"
+#include "window_driving.h"
 
 namespace bench {
 namespace {
 
 using platform::qt::QtRuntime;
 using platform::qt::QtWindow;
-
-long statusValue(std::string_view field) {
-    std::ifstream status("/proc/self/status");
-    for (std::string line; std::getline(status, line);) {
-        if (line.starts_with(field)) return std::stol(line.substr(field.size()));
-    }
-    return -1;
-}
 
 // Peak memory counts from here on: what building the fixture took does not count, nor the heap
 // it left free.
@@ -43,29 +35,9 @@ void resetPeak() {
     std::ofstream("/proc/self/clear_refs") << "5";
 }
 
-QtWindow& openWindow(QtRuntime& runtime, const platform::WindowDesign& design) {
-    for (QtWindow* open : runtime.openWindows()) {
-        if (&open->design() == &design) return *open;
-    }
-    throw std::runtime_error("a window the benchmark drives is not open");
-}
-
-void click(const QtWindow& window, std::string_view button) {
-    auto* found = qobject_cast<QAbstractButton*>(window.control(button));
-    require(found != nullptr, "a button the benchmark drives is missing");
-    found->click();
-}
-
-void settle() {
-    for (int pass = 0; pass < 3; ++pass) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents);
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
-}
-
 void report(const char* step) {
     settle();
-    std::printf("%s %ld\n", step, statusValue("VmHWM:"));
+    std::printf("%s %ld\n", step, peakResidentKiB());
     std::fflush(stdout);
 }
 

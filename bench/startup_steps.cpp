@@ -18,10 +18,9 @@
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
-#include <fstream>
 #include <string_view>
-#include <utility>
 #include <system_error>
+#include <utility>
 
 #include "app/start.h"
 #include "bare_loops.h"
@@ -37,15 +36,6 @@ using namespace std::chrono_literals;
 
 long long nowNanoseconds() {
     return std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now().time_since_epoch()).count();
-}
-
-long peakResidentKiB() {
-    std::ifstream status("/proc/self/status");
-    constexpr std::string_view field = "VmHWM:";
-    for (std::string line; std::getline(status, line);) {
-        if (line.starts_with(field)) return std::stol(line.substr(field.size()));
-    }
-    return -1;
 }
 
 // Reports the first exposure of a window once Qt has handled it: by then the window is
@@ -153,62 +143,32 @@ void endProcess(pid_t pid) {
     if (test_support::waitFor(pid, 5s) == -2) test_support::killAndReap(pid);
 }
 
-// A D-Bus session bus for the length of the measurement.
-class SessionBus {
+// A server of our own for the length of the measurement (a D-Bus session bus, an X server
+// without a desktop), which writes where it takes connections, in one line, to its descriptor 3
+// once it does. Nothing where it is not installed or does not start.
+class OwnServer {
 public:
-    SessionBus() {
-        const std::string daemon = test_support::findProgram("dbus-daemon");
-        if (daemon.empty()) return;
+    explicit OwnServer(std::vector<std::string> command) {
+        if (command.front().empty()) return;
         Pipe told;
-        pid_ = startWith({daemon, "--session", "--nofork", "--nosyslog", "--print-address=3"}, currentEnvironment(),
-                         told.write, 3);
-        // It writes its address once it takes connections.
-        const std::string address = told.readLines(1, 10s);
-        if (address.find('\n') == std::string::npos) {
+        pid_ = startWith(std::move(command), currentEnvironment(), told.write, 3);
+        const std::string line = told.readLines(1, 10s);
+        if (line.find('\n') == std::string::npos) {
             endProcess(pid_);
             pid_ = -1;
             return;
         }
-        address_ = address.substr(0, address.find('\n'));
+        announced_ = line.substr(0, line.find('\n'));
     }
-    ~SessionBus() { endProcess(pid_); }
-    SessionBus(const SessionBus&) = delete;
-    SessionBus& operator=(const SessionBus&) = delete;
+    ~OwnServer() { endProcess(pid_); }
+    OwnServer(const OwnServer&) = delete;
+    OwnServer& operator=(const OwnServer&) = delete;
 
-    const std::string& address() const { return address_; }  // empty: none started
+    const std::string& announced() const { return announced_; }  // empty: none started
 
 private:
     pid_t pid_ = -1;
-    std::string address_;
-};
-
-// An X server of our own, without a desktop.
-class XServer {
-public:
-    XServer() {
-        const std::string server = test_support::findProgram("Xvfb");
-        if (server.empty()) return;
-        Pipe told;
-        pid_ = startWith({server, "-displayfd", "3", "-screen", "0", "1280x1024x24", "-nolisten", "tcp"},
-                         currentEnvironment(), told.write, 3);
-        // It writes its display number once it takes connections.
-        const std::string number = told.readLines(1, 10s);
-        if (number.find('\n') == std::string::npos) {
-            endProcess(pid_);
-            pid_ = -1;
-            return;
-        }
-        display_ = ":" + number.substr(0, number.find('\n'));
-    }
-    ~XServer() { endProcess(pid_); }
-    XServer(const XServer&) = delete;
-    XServer& operator=(const XServer&) = delete;
-
-    const std::string& display() const { return display_; }  // empty: none started
-
-private:
-    pid_t pid_ = -1;
-    std::string display_;
+    std::string announced_;
 };
 
 // This environment with the display and the bus given, and nothing that would point Qt elsewhere.
@@ -261,11 +221,14 @@ double best(const std::vector<double>& seconds) { return *std::min_element(secon
 
 StartupRun measureStartup(const std::string& program) {
     StartupRun run;
-    SessionBus bus;
-    XServer server;
-    const std::vector<std::string> environment = childEnvironment(server.display(), bus.address());
-    run.where = server.display().empty() ? "offscreen (no X server started)" : "X server Xvfb " + server.display();
-    run.where += bus.address().empty() ? ", no session bus (no dbus-daemon started)" : ", a session bus of its own";
+    const OwnServer bus({test_support::findProgram("dbus-daemon"), "--session", "--nofork", "--nosyslog",
+                         "--print-address=3"});
+    const OwnServer server({test_support::findProgram("Xvfb"), "-displayfd", "3", "-screen", "0", "1280x1024x24",
+                            "-nolisten", "tcp"});
+    const std::string display = server.announced().empty() ? std::string() : ":" + server.announced();
+    const std::vector<std::string> environment = childEnvironment(display, bus.announced());
+    run.where = display.empty() ? "offscreen (no X server started)" : "X server Xvfb " + display;
+    run.where += bus.announced().empty() ? ", no session bus (no dbus-daemon started)" : ", a session bus of its own";
     const std::pair<const char*, Starts*> kinds[] = {
         {"quorvel", &run.quorvel}, {"minimal", &run.minimal}, {"minimal-text", &run.minimalWithText}};
     // One start of each first, untimed, so that all find the libraries in the page cache.

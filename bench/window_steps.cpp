@@ -3,12 +3,9 @@
 
 #include "window_steps.h"
 
-#include <QAbstractButton>
-#include <QAbstractEventDispatcher>
 #include <QAbstractItemView>
 #include <QCoreApplication>
 #include <QDeadlineTimer>
-#include <QEvent>
 #include <QScrollBar>
 #include <stdexcept>
 #include <string_view>
@@ -17,10 +14,10 @@
 #include "job/numbering.h"
 #include "job/selection_import.h"
 #include "job/status_texts.h"
-#include "platform/qt/background_call.h"
 #include "platform/qt/qt_runtime.h"
 #include "ui/file_select_window.h"
 #include "ui/main_window.h"
+#include "window_driving.h"
 
 namespace bench {
 namespace {
@@ -29,45 +26,6 @@ using platform::qt::QtRuntime;
 using platform::qt::QtWindow;
 
 constexpr std::string_view AllFilesPattern = "*.*";
-// Far more event passes than a view needs to lay out 100,000 rows; only a fault reaches it.
-constexpr int MaxPasses = 1'000'000;
-
-QtWindow& openWindow(QtRuntime& runtime, const platform::WindowDesign& design) {
-    for (QtWindow* open : runtime.openWindows()) {
-        if (&open->design() == &design) return *open;
-    }
-    throw std::runtime_error("a window the benchmark drives is not open");
-}
-
-template <typename Widget>
-Widget& controlOf(const QtWindow& window, std::string_view name) {
-    auto* found = qobject_cast<Widget*>(window.control(name));
-    require(found != nullptr, "a control the benchmark drives is missing");
-    return *found;
-}
-
-void click(const QtWindow& window, std::string_view button) { controlOf<QAbstractButton>(window, button).click(); }
-
-// Handles events until none is left, due timers included: views lay out their rows in
-// timed passes after a change, and paint only after that.
-void processUntilIdle() {
-    QAbstractEventDispatcher& dispatcher = *QAbstractEventDispatcher::instance();
-    for (int pass = 0; dispatcher.processEvents(QEventLoop::AllEvents); ++pass) {
-        require(pass < MaxPasses, "events never stopped coming");
-    }
-}
-
-// The deletion of closed windows included, and the answers of volumes asked on threads of their
-// own (the folder tree lists the folder it shows): none of that work goes on into a timed step.
-void settle() {
-    QDeadlineTimer deadline(std::chrono::minutes(2));
-    while (platform::qt::BackgroundCalls::inFlight() > 0 && !deadline.hasExpired()) {
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 10);
-    }
-    processUntilIdle();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    processUntilIdle();
-}
 
 // Handles events until the view has laid out and painted the change, then requires that
 // it can be scrolled down to its last row. A folder's listing comes from a thread of its own:
