@@ -6,13 +6,9 @@
 #include <algorithm>
 #include <utility>
 
+#include "platform/text.h"
+
 namespace job {
-namespace {
-
-char folded(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
-
-}  // namespace
-
 // At most half the slots taken, so that every probe soon meets a free one.
 NameIndex::NameIndex(std::size_t mostEntries, bool ignoresCase, NameOf nameOf)
     : ignoresCase_(ignoresCase), nameOf_(std::move(nameOf)), slots_(std::max<std::size_t>(16, 2 * mostEntries)) {}
@@ -20,16 +16,14 @@ NameIndex::NameIndex(std::size_t mostEntries, bool ignoresCase, NameOf nameOf)
 std::uint32_t NameIndex::tagOf(std::string_view name) const {
     if (ignoresCase_) {
         folded_.assign(name);
-        std::transform(folded_.begin(), folded_.end(), folded_.begin(), folded);
+        std::transform(folded_.begin(), folded_.end(), folded_.begin(), platform::foldedCase);
         name = folded_;
     }
     return static_cast<std::uint32_t>(std::hash<std::string_view>()(name) >> 32);
 }
 
 bool NameIndex::sameName(std::string_view a, std::string_view b) const {
-    if (!ignoresCase_) return a == b;
-    return a.size() == b.size() &&
-           std::equal(a.begin(), a.end(), b.begin(), [](char l, char r) { return folded(l) == folded(r); });
+    return ignoresCase_ ? platform::equalFoldingCase(a, b) : a == b;
 }
 
 std::size_t NameIndex::probe(std::string_view name, std::uint32_t tag) const {

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "job/number_text.h"
+#include "job/selection_import.h"
 #include "job/status_texts.h"
 
 namespace job {
@@ -24,16 +25,6 @@ std::string_view RenameTable::textOf(Result result) {
     }
 }
 
-namespace {
-
-// The old name splits at its last dot: the base name before it, the extension from it on.
-std::size_t extensionStart(std::string_view name) {
-    const std::size_t dot = name.rfind('.');
-    return dot == std::string_view::npos ? name.size() : dot;
-}
-
-}  // namespace
-
 Text RenameTable::computed(std::size_t row, std::size_t column) const {
     if (row >= importedRows_) return {};
     const auto entry = [row](const NameList* list) -> std::string_view {
@@ -41,15 +32,10 @@ Text RenameTable::computed(std::size_t row, std::size_t column) const {
     };
     switch (column) {
         case ColIndex: return intToText(static_cast<std::int64_t>(row + 1));
-        case ColOldName: {
-            const std::string_view name = entry(chosenNames_);
-            return Text(name.substr(0, extensionStart(name)));
-        }
+        // The old name splits as the import splits it.
+        case ColOldName: return splitExtension(entry(chosenNames_)).baseName;
         case ColNewName: return Text(entry(newNames_));
-        case ColExtension: {
-            const std::string_view name = entry(chosenNames_);
-            return Text(name.substr(extensionStart(name)));
-        }
+        case ColExtension: return splitExtension(entry(chosenNames_)).extension;
         case ColDirectory: return directory_ ? *directory_ : Text();
         default: return {};
     }

@@ -10,12 +10,12 @@
 #include <cstring>
 #include <utility>
 
+#include "platform/text.h"
 #include "platform/utf8.h"
 
 namespace platform::posix {
 namespace {
 
-char folded(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
 // The length of the character at `at`: one well-formed UTF-8 sequence, or a single byte
@@ -40,7 +40,7 @@ std::string naturalSortKey(std::string_view name) {
     std::size_t i = 0;
     while (i < name.size()) {
         if (!isDigit(name[i])) {
-            key += folded(name[i++]);
+            key += foldedCase(name[i++]);
             continue;
         }
         const std::size_t runStart = i;
@@ -107,19 +107,13 @@ void sortByKey(SortEntry* first, SortEntry* last, std::size_t depth, const NameL
 }
 
 std::vector<std::uint32_t> naturalOrderByKeys(const NameList& names) {
-    // All keys in one buffer: one allocation instead of one per name.
-    std::string keys;
-    std::vector<std::size_t> ends;
-    ends.reserve(names.size());
-    for (const std::string_view name : names) {
-        keys += naturalSortKey(name);
-        ends.push_back(keys.size());
-    }
+    // All keys in one list: one allocation instead of one per name.
+    NameList keys;
+    for (const std::string_view name : names) keys.push_back(naturalSortKey(name));
     std::vector<SortEntry> entries(names.size());
-    const auto* base = reinterpret_cast<const unsigned char*>(keys.data());
-    for (std::size_t i = 0; i < names.size(); ++i) {
-        const std::size_t begin = i == 0 ? 0 : ends[i - 1];
-        entries[i] = {base + begin, static_cast<std::uint32_t>(ends[i] - begin), static_cast<std::uint32_t>(i)};
+    for (std::uint32_t i = 0; i < names.size(); ++i) {
+        const std::string_view key = keys[i];
+        entries[i] = {reinterpret_cast<const unsigned char*>(key.data()), static_cast<std::uint32_t>(key.size()), i};
     }
     sortByKey(entries.data(), entries.data() + entries.size(), 0, names);
     std::vector<std::uint32_t> order(entries.size());
@@ -157,11 +151,6 @@ void sortByNumber(std::vector<NumberedName>& names) {
     }
 }
 
-bool sameFolded(std::string_view a, std::string_view b) {
-    return a.size() == b.size() &&
-           std::equal(a.begin(), a.end(), b.begin(), [](char l, char r) { return folded(l) == folded(r); });
-}
-
 NameList gathered(const NameList& names, const std::vector<std::uint32_t>& order) {
     NameList sorted;
     sorted.reserve(names.size(), names.byteCount());
@@ -192,7 +181,7 @@ bool sortNumbered(NameList& names) {
         if (name.size() <= stem.size() + tail.size()) return false;
         const std::string_view nameStem = name.substr(0, stem.size());
         const std::string_view nameTail = name.substr(name.size() - tail.size());
-        if (!sameFolded(nameStem, stem) || !sameFolded(nameTail, tail)) return false;
+        if (!equalFoldingCase(nameStem, stem) || !equalFoldingCase(nameTail, tail)) return false;
         sameAffixes = sameAffixes && nameStem == stem && nameTail == tail;
         const std::string_view digits = name.substr(stem.size(), name.size() - stem.size() - tail.size());
         const std::size_t zeros = std::min(digits.find_first_not_of('0'), digits.size());
@@ -247,7 +236,7 @@ bool matchesFileType(std::string_view pattern, std::string_view name) {
         if (p < pattern.size() && pattern[p] == '?') {
             ++p;
             n += characterLength(name, n);
-        } else if (p < pattern.size() && pattern[p] != '*' && folded(pattern[p]) == folded(name[n])) {
+        } else if (p < pattern.size() && pattern[p] != '*' && foldedCase(pattern[p]) == foldedCase(name[n])) {
             ++p;
             ++n;
         } else if (p < pattern.size() && pattern[p] == '*') {
