@@ -33,9 +33,15 @@ Text RenameTable::computed(std::size_t row, std::size_t column) const {
     switch (column) {
         case ColIndex: return intToText(static_cast<std::int64_t>(row + 1));
         // The old name splits as the import splits it.
-        case ColOldName: return splitExtension(entry(chosenNames_)).baseName;
+        case ColOldName: {
+            const std::string_view name = entry(chosenNames_);
+            return Text(name.substr(0, extensionStart(name)));
+        }
         case ColNewName: return Text(entry(newNames_));
-        case ColExtension: return splitExtension(entry(chosenNames_)).extension;
+        case ColExtension: {
+            const std::string_view name = entry(chosenNames_);
+            return Text(name.substr(extensionStart(name)));
+        }
         case ColDirectory: return directory_ ? *directory_ : Text();
         default: return {};
     }

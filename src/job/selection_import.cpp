@@ -11,10 +11,14 @@
 
 namespace job {
 
+std::size_t extensionStart(std::string_view name) {
+    const std::size_t dot = name.rfind('.');
+    return dot == std::string_view::npos ? name.size() : dot;
+}
+
 SplitName splitExtension(std::string_view name) {
-    std::size_t dot = name.rfind('.');
-    if (dot == std::string_view::npos) return {Text(name), Text()};
-    return {Text(name.substr(0, dot)), Text(name.substr(dot))};
+    const std::size_t start = extensionStart(name);
+    return {Text(name.substr(0, start)), Text(name.substr(start))};
 }
 
 void importSelection(RenameJob& job, const Text& directoryPath, NameList names) {

@@ -16,6 +16,8 @@ struct SplitName {
 
 // A name without a dot is all base name, with an empty extension.
 SplitName splitExtension(std::string_view name);
+// Where that split puts the extension's start: at the last dot, or at the end.
+std::size_t extensionStart(std::string_view name);
 
 // Starts a fresh job from the chosen directory and names, in the order given. Does nothing
 // while a walk runs.

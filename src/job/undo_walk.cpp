@@ -12,14 +12,18 @@ void undoLastWalk(RenameJob& job, platform::FileSystem& fileSystem, const std::f
     WalkJournal& journal = job.LastWalk;
     {
         WalkScope scope(job.Walk, journal.renamedRows.size(), true);
+        Text oldPath = job.JobDirectory, newPath = job.JobDirectory;
+        const std::size_t directoryLength = job.JobDirectory.size();
         while (!journal.renamedRows.empty() && !job.Walk.stopRequested) {
             const std::size_t row = journal.renamedRows.back();
             const platform::EntryId id = journal.ids.empty() ? 0 : journal.ids.back();
             // The table shows the names the walk used: the old name split at its last dot, and
             // the new base name beside the same extension.
-            const Text& extension = job.RenameTable.cell(row, ColExtension);
-            const Text oldPath = job.JobDirectory + job.RenameTable.cell(row, ColOldName) + extension;
-            const Text newPath = job.JobDirectory + job.RenameTable.cell(row, ColNewName) + extension;
+            const Text extension = job.RenameTable.cell(row, ColExtension);
+            oldPath.replace(directoryLength, Text::npos, job.RenameTable.cell(row, ColOldName));
+            oldPath += extension;
+            newPath.replace(directoryLength, Text::npos, job.RenameTable.cell(row, ColNewName));
+            newPath += extension;
             const bool stillTheWalks = id == 0 || fileSystem.entryId(newPath) == id;
             const bool putBack = stillTheWalks && fileSystem.rename(newPath, oldPath);
             job.RenameTable.setCell(row, ColResult, putBack ? Text() : Text(UndoFailed));
