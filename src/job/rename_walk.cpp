@@ -15,9 +15,9 @@ namespace job {
 namespace {
 
 // The ids the chosen files had when the walk began, from one listing of the folder rather
-// than a lookup per file; none where the volume keeps no ids.
+// than a lookup per file; none, and no listing, where the volume keeps no ids.
 std::vector<platform::EntryId> idsAtStart(platform::FileSystem& fileSystem, const RenameJob& job, std::size_t count) {
-    if (count == 0) return {};
+    if (count == 0 || !fileSystem.keepsEntryIds(job.JobDirectory)) return {};
     const platform::FolderListing listing = fileSystem.listFolder(job.JobDirectory, platform::ListingDetail::Entries);
     if (listing.ids.size() != listing.names.size()) return {};
     NameIndex index(listing.names.size(), false, [&listing](NameIndex::Entry entry) { return listing.names[entry]; });

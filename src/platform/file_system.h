@@ -73,6 +73,9 @@ public:
 
     // The id of the entry at path, as a listing gives it; nothing where the entry is missing.
     virtual std::optional<EntryId> entryId(const Text& path) = 0;
+    // Whether the entries of the directory keep their ids for as long as they exist: a listing
+    // gives ids only there.
+    virtual bool keepsEntryIds(const Text& directory) = 0;
 
     Text findNext(FindState& state) { return state ? state->next() : Text{}; }
     NameList findRest(FindState& state) { return state ? state->rest() : NameList{}; }

@@ -99,6 +99,7 @@ public:
         return real_.listFolder(directory, detail);
     }
     std::optional<platform::EntryId> entryId(const Text& path) override { return real_.entryId(path); }
+    bool keepsEntryIds(const Text& directory) override { return real_.keepsEntryIds(directory); }
 
 private:
     platform::posix::PosixFileSystem real_;

@@ -77,6 +77,7 @@ public:
         return real_.listFolder(directory, detail);
     }
     std::optional<platform::EntryId> entryId(const platform::Text& path) override { return real_.entryId(path); }
+    bool keepsEntryIds(const platform::Text& directory) override { return real_.keepsEntryIds(directory); }
 
 private:
     platform::posix::PosixFileSystem real_;

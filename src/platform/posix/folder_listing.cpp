@@ -26,6 +26,9 @@ Text withCaseFlipped(Text name) {
     return name;
 }
 
+// FUSE gives an entry a new number when its daemon or the kernel forgets it.
+bool keepsIds(const struct statfs& volume) { return volume.f_type != FuseSuperMagic; }
+
 bool isFolder(const Text& directory, const dirent& entry) {
     if (entry.d_type != DT_UNKNOWN) return entry.d_type == DT_DIR;
     struct stat found {};
@@ -76,16 +79,15 @@ FolderListing PosixFileSystem::listFolder(const Text& directory, ListingDetail d
     FolderListing listing;
     DIR* folder = ::opendir(directory.c_str());
     if (!folder) return listing;
-    // FUSE gives an entry a new number when its daemon or the kernel forgets it.
     struct statfs volume {};
-    const bool keepsIds = ::fstatfs(::dirfd(folder), &volume) == 0 && volume.f_type != FuseSuperMagic;
+    const bool listsIds = ::fstatfs(::dirfd(folder), &volume) == 0 && keepsIds(volume);
     struct stat self {};
     const bool fusefat = detail == ListingDetail::EntriesAndNameRules && ::fstat(::dirfd(folder), &self) == 0 &&
                          servedByFusefat(self.st_dev);
     while (const dirent* entry = ::readdir(folder)) {
         if (std::strcmp(entry->d_name, ".") == 0 || std::strcmp(entry->d_name, "..") == 0) continue;
         listing.names.push_back(entry->d_name);
-        if (keepsIds) listing.ids.push_back(entry->d_ino);
+        if (listsIds) listing.ids.push_back(entry->d_ino);
         if (fusefat) listing.folders.push_back(isFolder(directory, *entry));
     }
     ::closedir(folder);
@@ -101,6 +103,11 @@ FolderListing PosixFileSystem::listFolder(const Text& directory, ListingDetail d
         listing.movesFolders = false;
     }
     return listing;
+}
+
+bool PosixFileSystem::keepsEntryIds(const Text& directory) {
+    struct statfs volume {};
+    return ::statfs(directory.c_str(), &volume) == 0 && keepsIds(volume);
 }
 
 std::optional<EntryId> PosixFileSystem::entryId(const Text& path) {

@@ -44,6 +44,7 @@ public:
     Text findFirst(const Text& pattern, FindState& state) override;
     FolderListing listFolder(const Text& directory, ListingDetail detail) override;
     std::optional<EntryId> entryId(const Text& path) override;
+    bool keepsEntryIds(const Text& directory) override;
 
 private:
     // Gives 0, or the errno that refused the move; never replaces an existing entry.
