@@ -271,11 +271,11 @@ void printStartup(const StartupRun& run) {
 }
 
 int runStartupChild(int argc, char** argv) {
-    ReportsFirstWindow application(argc, argv);
     if (std::string_view(argv[2]) == "quorvel") {
-        app::runQuorvel(application);
+        app::startQuorvel<ReportsFirstWindow>(argc, argv);
         return 0;
     }
+    ReportsFirstWindow application(argc, argv);
     QWidget window;
     if (std::string_view(argv[2]) == "minimal-text") {
         auto* label = new QLabel(QString::fromUtf8("欢迎使用批量改名"), &window);

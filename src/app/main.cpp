@@ -28,6 +28,5 @@ int main(int argc, char** argv) {
         return 1;
     }
     platform::posix::returnLargeBlocksWhenFreed();
-    QApplication application(argc, argv);
-    app::runQuorvel(application);
+    app::startQuorvel<QApplication>(argc, argv);
 }

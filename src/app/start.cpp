@@ -16,11 +16,12 @@ namespace {
 
 QIcon programIcon() {
     QIcon icon;
-    for (int size : {16, 32, 48, 64, 128, 256}) {
+    // The sizes of title bars and task bars. An X11 window sends every size to the display when
+    // it is made, and decoding and sending the larger ones took milliseconds before the first
+    // window; docks and overviews show the sizes installed with the desktop file instead.
+    for (int size : {16, 32, 48, 64}) {
         // Told the format, the reader reads the PNG itself; left to detect it, Qt first loads
         // every image-format plugin to ask each whether it reads PNGs: milliseconds at start-up.
-        // (Given a size, addFile still reads the file at once; and an X11 window takes every
-        // size when it is made, so there is nothing to leave for later.)
         QImageReader reader(QString(":/quorvel/quorvel-%1.png").arg(size), "png");
         reader.setAutoDetectImageFormat(false);
         icon.addPixmap(QPixmap::fromImage(reader.read()));

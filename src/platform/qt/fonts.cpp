@@ -29,10 +29,15 @@ bool remembered(QHash<QString, bool>& known, const QString& family, Answer answe
     return *found;
 }
 
-bool isInstalled(const QString& family) {
+// The designed face may be a name that the desktop's font configuration gives to a font it has.
+bool isInstalledOrAliased(const QString& face) {
     static QHash<QString, bool> known;
-    return remembered(known, family, [](const QString& name) { return QFontDatabase::hasFamily(name); });
+    return remembered(known, face, [](const QString& name) { return QFontDatabase::hasFamily(name); });
 }
+
+// The stand-ins are the fonts' own names: the list of installed fonts answers for them without
+// running the configuration's rules for each (a fraction of a millisecond each at start-up).
+bool isInstalled(const QString& family) { return QFontDatabase::families().contains(family, Qt::CaseInsensitive); }
 
 bool hasOwnBold(const QString& family) {
     static QHash<QString, bool> known;
@@ -49,7 +54,8 @@ bool hasOwnBold(const QString& family) {
 QStringList facesFor(const FontDesign& design) {
     const QString face = toDisplay(design.face);
     QStringList faces;
-    for (const QString& candidate : QStringList{face} + standInsFor(face)) {
+    if (isInstalledOrAliased(face)) faces.append(face);
+    for (const QString& candidate : standInsFor(face)) {
         if (isInstalled(candidate) && !faces.contains(candidate)) faces.append(candidate);
     }
     if (design.bold) std::stable_partition(faces.begin(), faces.end(), hasOwnBold);
