@@ -36,9 +36,12 @@ void showAllRows(const QAbstractItemView& view, std::size_t rows) {
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
     }
     processUntilIdle();
+    // A bar that scrolls by pixels reaches as far as the rows are tall, one by rows.
+    const std::size_t rowExtent =
+        view.verticalScrollMode() == QAbstractItemView::ScrollPerPixel ? std::max(1, view.sizeHintForRow(0)) : 1;
     const QScrollBar& bar = *view.verticalScrollBar();
     require(static_cast<std::size_t>(view.model()->rowCount()) == rows &&
-                static_cast<std::size_t>(bar.maximum() + bar.pageStep()) >= rows,
+                static_cast<std::size_t>(bar.maximum() + bar.pageStep()) >= rows * rowExtent,
             "a view does not show all rows");
 }
 

@@ -5,9 +5,11 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <charconv>
 #include <cstdint>
 #include <cstring>
+#include <limits>
 #include <utility>
 
 #include "platform/text.h"
@@ -121,35 +123,31 @@ std::vector<std::uint32_t> naturalOrderByKeys(const NameList& names) {
     return order;
 }
 
-struct NumberedName {
-    std::uint64_t number;
-    std::uint32_t leadingZeros;
-    std::uint32_t index;
-};
-
-// By number, then by leading zeros; a radix sort, a byte at a time from the lowest, which skips
-// the bytes in which all names agree: a folder's numbers differ in their lowest three bytes or so.
-void sortByNumber(std::vector<NumberedName>& names) {
-    constexpr std::size_t KeyBytes = sizeof(std::uint32_t) + sizeof(std::uint64_t);
-    const auto byteOf = [](const NumberedName& name, std::size_t at) {
-        return at < sizeof(std::uint32_t) ? (name.leadingZeros >> (8 * at)) & 0xff
-                                          : (name.number >> (8 * (at - sizeof(std::uint32_t)))) & 0xff;
-    };
-    std::vector<std::array<std::size_t, 256>> counts(KeyBytes);
-    for (const NumberedName& name : names) {
-        for (std::size_t at = 0; at < KeyBytes; ++at) ++counts[at][byteOf(name, at)];
+// Sorts `keys` by their bits from `lowBit` up to `highBit`, above which they are all zero: a
+// stable radix sort, eleven bits at a time from the lowest, which skips the digits in which all
+// keys agree.
+void radixSort(std::vector<std::uint64_t>& keys, unsigned lowBit, unsigned highBit) {
+    constexpr unsigned DigitBits = 11;
+    constexpr std::uint64_t DigitMask = (1u << DigitBits) - 1;
+    const unsigned digits = (highBit - lowBit + DigitBits - 1) / DigitBits;
+    std::vector<std::array<std::uint32_t, DigitMask + 1>> counts(digits);
+    for (const std::uint64_t key : keys) {
+        for (unsigned digit = 0; digit < digits; ++digit) ++counts[digit][(key >> (lowBit + DigitBits * digit)) & DigitMask];
     }
-    std::vector<NumberedName> spare;
-    for (std::size_t at = 0; at < KeyBytes; ++at) {
-        std::array<std::size_t, 256>& starts = counts[at];
-        if (std::find(starts.begin(), starts.end(), names.size()) != starts.end()) continue;
-        std::size_t start = 0;
-        for (std::size_t& count : starts) start += std::exchange(count, start);
-        spare.resize(names.size());
-        for (const NumberedName& name : names) spare[starts[byteOf(name, at)]++] = name;
-        names.swap(spare);
+    std::vector<std::uint64_t> spare;
+    for (unsigned digit = 0; digit < digits; ++digit) {
+        std::array<std::uint32_t, DigitMask + 1>& starts = counts[digit];
+        if (std::find(starts.begin(), starts.end(), keys.size()) != starts.end()) continue;
+        std::uint32_t start = 0;
+        for (std::uint32_t& count : starts) start += std::exchange(count, start);
+        if (spare.empty()) spare.resize(keys.size());
+        const unsigned shift = lowBit + DigitBits * digit;
+        for (const std::uint64_t key : keys) spare[starts[(key >> shift) & DigitMask]++] = key;
+        keys.swap(spare);
     }
 }
+
+unsigned bitWidth(std::uint64_t value) { return static_cast<unsigned>(std::bit_width(value)); }
 
 NameList gathered(const NameList& names, const std::vector<std::uint32_t>& order) {
     NameList sorted;
@@ -165,7 +163,7 @@ NameList gathered(const NameList& names, const std::vector<std::uint32_t>& order
 // anew from its number instead of being fetched from wherever the listing left it. False, with
 // the names as they were, where they are not all of that form.
 bool sortNumbered(NameList& names) {
-    if (names.empty()) return false;
+    if (names.empty() || names.size() > std::numeric_limits<std::uint32_t>::max()) return false;
     const std::string first(names[0]);
     const std::size_t stemLength = std::find_if(first.begin(), first.end(), isDigit) - first.begin();
     std::size_t tailStart = stemLength;
@@ -174,51 +172,70 @@ bool sortNumbered(NameList& names) {
     const std::string_view tail = std::string_view(first).substr(tailStart);
     if (stemLength == first.size() || std::any_of(tail.begin(), tail.end(), isDigit)) return false;
 
-    std::vector<NumberedName> numbered(names.size());
+    // Each name's number first, then, once the widest number and run of zeros are known, one
+    // word a name: number, leading zeros and the name's place, in bits that sort as they read.
+    std::vector<std::uint64_t> keys;
+    keys.reserve(names.size());
+    std::vector<std::uint32_t> zeroRuns;
+    zeroRuns.reserve(names.size());
     bool sameAffixes = true;
-    for (std::uint32_t i = 0; i < names.size(); ++i) {
-        const std::string_view name = names[i];
+    std::uint64_t largest = 0, mostZeros = 0;
+    for (const std::string_view name : names) {
         if (name.size() <= stem.size() + tail.size()) return false;
         const std::string_view nameStem = name.substr(0, stem.size());
         const std::string_view nameTail = name.substr(name.size() - tail.size());
-        if (!equalFoldingCase(nameStem, stem) || !equalFoldingCase(nameTail, tail)) return false;
-        sameAffixes = sameAffixes && nameStem == stem && nameTail == tail;
+        if (nameStem != stem || nameTail != tail) {
+            if (!equalFoldingCase(nameStem, stem) || !equalFoldingCase(nameTail, tail)) return false;
+            sameAffixes = false;
+        }
         const std::string_view digits = name.substr(stem.size(), name.size() - stem.size() - tail.size());
         const std::size_t zeros = std::min(digits.find_first_not_of('0'), digits.size());
         // Up to 19 digits fit the number; more, or anything but digits, take the general way.
-        if (digits.size() - zeros > 19 || !std::all_of(digits.begin(), digits.end(), isDigit)) return false;
+        if (digits.size() - zeros > 19 || zeros > std::numeric_limits<std::uint32_t>::max()) return false;
         std::uint64_t number = 0;
-        for (const char digit : digits.substr(zeros)) number = number * 10 + static_cast<std::uint64_t>(digit - '0');
-        numbered[i] = {number, static_cast<std::uint32_t>(zeros), i};
+        for (const char digit : digits.substr(zeros)) {
+            if (!isDigit(digit)) return false;
+            number = number * 10 + static_cast<std::uint64_t>(digit - '0');
+        }
+        keys.push_back(number);
+        zeroRuns.push_back(static_cast<std::uint32_t>(zeros));
+        largest = std::max(largest, number);
+        mostZeros = std::max<std::uint64_t>(mostZeros, zeros);
     }
-    sortByNumber(numbered);
+    const unsigned placeBits = bitWidth(names.size() - 1), zeroBits = bitWidth(mostZeros);
+    // Numbers too wide to share a word with their zeros and places: the general way.
+    if (bitWidth(largest) + zeroBits + placeBits > 64) return false;
+    for (std::uint32_t place = 0; place < keys.size(); ++place) {
+        keys[place] = (((keys[place] << zeroBits) | zeroRuns[place]) << placeBits) | place;
+    }
+    radixSort(keys, placeBits, placeBits + zeroBits + bitWidth(largest));
+    const std::uint64_t placeMask = (std::uint64_t{1} << placeBits) - 1;
+    const auto placeOf = [placeMask](std::uint64_t key) { return static_cast<std::uint32_t>(key & placeMask); };
     if (!sameAffixes) {
         // Names that differ only in letter case: by their bytes.
-        for (auto run = numbered.begin(); run != numbered.end();) {
-            const auto end = std::find_if(run, numbered.end(), [&](const NumberedName& name) {
-                return name.number != run->number || name.leadingZeros != run->leadingZeros;
-            });
-            std::sort(run, end, [&names](const NumberedName& a, const NumberedName& b) { return names[a.index] < names[b.index]; });
+        for (auto run = keys.begin(); run != keys.end();) {
+            const auto end = std::find_if(run, keys.end(), [&](std::uint64_t key) { return (key >> placeBits) != (*run >> placeBits); });
+            std::sort(run, end, [&](std::uint64_t a, std::uint64_t b) { return names[placeOf(a)] < names[placeOf(b)]; });
             run = end;
         }
-        std::vector<std::uint32_t> order(numbered.size());
-        std::transform(numbered.begin(), numbered.end(), order.begin(), [](const NumberedName& name) { return name.index; });
+        std::vector<std::uint32_t> order(keys.size());
+        std::transform(keys.begin(), keys.end(), order.begin(), placeOf);
         names = gathered(names, order);
         return true;
     }
     const std::size_t bytes = names.byteCount();
     names = {};
-    names.reserve(numbered.size(), bytes);
-    std::string name(stem);
-    for (const NumberedName& entry : numbered) {
-        name.resize(stem.size());
-        name.append(entry.leadingZeros, '0');
-        if (entry.number > 0) {
-            char digits[20];
-            name.append(digits, std::to_chars(digits, digits + sizeof digits, entry.number).ptr);
-        }
-        name += tail;
-        names.push_back(name);
+    names.reserve(keys.size(), bytes);
+    // Each name written over the last in one buffer: the stem stays, the rest is rewritten.
+    std::string name(stem.size() + mostZeros + std::numeric_limits<std::uint64_t>::digits10 + 1 + tail.size(), '\0');
+    std::copy(stem.begin(), stem.end(), name.begin());
+    const std::uint64_t zeroMask = (std::uint64_t{1} << zeroBits) - 1;
+    for (const std::uint64_t key : keys) {
+        const std::uint64_t number = key >> (placeBits + zeroBits);
+        char* at = std::fill_n(name.data() + stem.size(), (key >> placeBits) & zeroMask, '0');
+        if (number > 0) at = std::to_chars(at, name.data() + name.size(), number).ptr;
+        at = std::copy(tail.begin(), tail.end(), at);
+        names.push_back(std::string_view(name.data(), static_cast<std::size_t>(at - name.data())));
     }
     return true;
 }

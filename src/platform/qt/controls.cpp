@@ -166,6 +166,9 @@ MultiSelectListBox::MultiSelectListBox(QWidget* parent, EventSink raise, std::sh
     // take ten thousand passes of the event loop.
     setUniformItemSizes(true);
     setLayoutMode(QListView::SinglePass);
+    // Scrolled by items, the bar's range is worked out from a copy of every item's place, at
+    // each layout; by pixels it is the height of the items. A wheel step is still three items.
+    setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     connect(selectionModel(), &QItemSelectionModel::selectionChanged, this,
             [raise = std::move(raise)] { raise(Event::SelectionChanged); });

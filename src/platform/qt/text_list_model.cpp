@@ -9,6 +9,11 @@
 
 namespace platform::qt {
 
+QModelIndex TextListModel::index(int row, int column, const QModelIndex& parent) const {
+    const bool listed = row >= 0 && static_cast<std::size_t>(row) < texts_.size() && column == 0 && !parent.isValid();
+    return listed ? createIndex(row, column) : QModelIndex();
+}
+
 int TextListModel::rowCount(const QModelIndex& parent) const {
     return parent.isValid() ? 0 : static_cast<int>(texts_.size());
 }

@@ -14,6 +14,9 @@ class TextListModel final : public QAbstractListModel {
 public:
     using QAbstractListModel::QAbstractListModel;
 
+    // The list's layout asks for every row's index, twice: without the base class's two
+    // virtual calls each time, a list of a hundred thousand names lays out markedly faster.
+    QModelIndex index(int row, int column = 0, const QModelIndex& parent = {}) const override;
     int rowCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role) const override;
 
