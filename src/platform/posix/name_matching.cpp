@@ -172,12 +172,12 @@ bool sortNumbered(NameList& names) {
     const std::string_view tail = std::string_view(first).substr(tailStart);
     if (stemLength == first.size() || std::any_of(tail.begin(), tail.end(), isDigit)) return false;
 
-    // Each name's number first, then, once the widest number and run of zeros are known, one
+    // Each name's number and run of zeros first, then, once the widest of each is known, one
     // word a name: number, leading zeros and the name's place, in bits that sort as they read.
+    constexpr unsigned RunBits = 8;
+    constexpr std::uint64_t LargestNumber = (std::uint64_t{1} << (64 - RunBits)) - 1;
     std::vector<std::uint64_t> keys;
     keys.reserve(names.size());
-    std::vector<std::uint32_t> zeroRuns;
-    zeroRuns.reserve(names.size());
     bool sameAffixes = true;
     std::uint64_t largest = 0, mostZeros = 0;
     for (const std::string_view name : names) {
@@ -190,15 +190,16 @@ bool sortNumbered(NameList& names) {
         }
         const std::string_view digits = name.substr(stem.size(), name.size() - stem.size() - tail.size());
         const std::size_t zeros = std::min(digits.find_first_not_of('0'), digits.size());
-        // Up to 19 digits fit the number; more, or anything but digits, take the general way.
-        if (digits.size() - zeros > 19 || zeros > std::numeric_limits<std::uint32_t>::max()) return false;
+        // Numbers of up to 16 digits and runs of fewer than 256 zeros; others, or anything but
+        // digits, take the general way.
+        if (digits.size() - zeros > 16 || zeros >= (1u << RunBits)) return false;
         std::uint64_t number = 0;
         for (const char digit : digits.substr(zeros)) {
             if (!isDigit(digit)) return false;
             number = number * 10 + static_cast<std::uint64_t>(digit - '0');
         }
-        keys.push_back(number);
-        zeroRuns.push_back(static_cast<std::uint32_t>(zeros));
+        if (number > LargestNumber) return false;
+        keys.push_back(number << RunBits | zeros);
         largest = std::max(largest, number);
         mostZeros = std::max<std::uint64_t>(mostZeros, zeros);
     }
@@ -206,7 +207,8 @@ bool sortNumbered(NameList& names) {
     // Numbers too wide to share a word with their zeros and places: the general way.
     if (bitWidth(largest) + zeroBits + placeBits > 64) return false;
     for (std::uint32_t place = 0; place < keys.size(); ++place) {
-        keys[place] = (((keys[place] << zeroBits) | zeroRuns[place]) << placeBits) | place;
+        const std::uint64_t number = keys[place] >> RunBits, zeros = keys[place] & ((1u << RunBits) - 1);
+        keys[place] = (((number << zeroBits) | zeros) << placeBits) | place;
     }
     radixSort(keys, placeBits, placeBits + zeroBits + bitWidth(largest));
     const std::uint64_t placeMask = (std::uint64_t{1} << placeBits) - 1;
