@@ -132,7 +132,9 @@ void radixSort(std::vector<std::uint64_t>& keys, unsigned lowBit, unsigned highB
     const unsigned digits = (highBit - lowBit + DigitBits - 1) / DigitBits;
     std::vector<std::array<std::uint32_t, DigitMask + 1>> counts(digits);
     for (const std::uint64_t key : keys) {
-        for (unsigned digit = 0; digit < digits; ++digit) ++counts[digit][(key >> (lowBit + DigitBits * digit)) & DigitMask];
+        for (unsigned digit = 0; digit < digits; ++digit) {
+            ++counts[digit][(key >> (lowBit + DigitBits * digit)) & DigitMask];
+        }
     }
     std::vector<std::uint64_t> spare;
     for (unsigned digit = 0; digit < digits; ++digit) {
@@ -216,8 +218,11 @@ bool sortNumbered(NameList& names) {
     if (!sameAffixes) {
         // Names that differ only in letter case: by their bytes.
         for (auto run = keys.begin(); run != keys.end();) {
-            const auto end = std::find_if(run, keys.end(), [&](std::uint64_t key) { return (key >> placeBits) != (*run >> placeBits); });
-            std::sort(run, end, [&](std::uint64_t a, std::uint64_t b) { return names[placeOf(a)] < names[placeOf(b)]; });
+            const std::uint64_t numbered = *run >> placeBits;
+            const auto end =
+                std::find_if(run, keys.end(), [&](std::uint64_t key) { return (key >> placeBits) != numbered; });
+            std::sort(run, end,
+                      [&](std::uint64_t a, std::uint64_t b) { return names[placeOf(a)] < names[placeOf(b)]; });
             run = end;
         }
         std::vector<std::uint32_t> order(keys.size());
