@@ -128,6 +128,9 @@ TEST(SortNaturally, OrdersNumberedFoldersAsNaturalLessDoes) {
     Case noDigits{"one name without digits", numbered("IMG_", ".jpg", 5)};
     noDigits.names.push_back("IMG_.jpg");
     cases.push_back(noDigits);
+    Case longZeroRun{"one name with a run of 300 zeros", numbered("IMG_", ".jpg", 5, false)};
+    longZeroRun.names.push_back("IMG_" + std::string(300, '0') + "7.jpg");
+    cases.push_back(longZeroRun);
 
     for (Case& c : cases) {
         std::vector<std::string> expected = c.names;
