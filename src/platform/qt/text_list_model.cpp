@@ -38,8 +38,7 @@ void TextListModel::append(NameList texts) {
     if (texts_.empty()) {
         texts_ = std::move(texts);
     } else {
-        texts_.reserve(texts_.size() + texts.size(), texts_.byteCount() + texts.byteCount());
-        for (const std::string_view text : texts) texts_.push_back(text);
+        texts_.append(texts);
     }
     endInsertRows();
 }
