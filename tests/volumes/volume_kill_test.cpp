@@ -609,7 +609,7 @@ TEST_P(VolumeRandomKill, EveryEntryStaysFindableWhenKilledAtRandomInsideARename)
     // On the kernel's volumes the engine's own work between two renames (with the sanitizers) takes
     // longer than a rename: there only one kill in four to eight lands inside one.
     const int wanted = 12, mostRounds = 400;
-    int inside = 0, between = 0, late = 0, round = 0, leftTemporary = 0, leftTwoNames = 0;
+    int inside = 0, between = 0, late = 0, round = 0, leftTemporary = 0, leftTwoNames = 0, keptFolders = 0;
     const auto failures = [] { return ::testing::UnitTest::GetInstance()->current_test_info()->result()->total_part_count(); };
     for (; inside < wanted && round < mostRounds; ++round) {
         const std::string directory = populate("kill-" + std::to_string(round));
@@ -646,12 +646,20 @@ TEST_P(VolumeRandomKill, EveryEntryStaysFindableWhenKilledAtRandomInsideARename)
         leftTemporary += found.temporaries;
         leftTwoNames += found.twoNames;
         if (failures() > failuresBefore) break;
-        std::filesystem::remove_all(directory);  // a small volume holds a few rounds only
+        // Only housekeeping, as a small volume holds a few rounds only: fusefat has once refused
+        // (EPERM) to remove a folder whose listed entries were all removed and all checked above.
+        std::error_code notRemoved;
+        std::filesystem::remove_all(directory, notRemoved);
+        if (notRemoved) {
+            ++keptFolders;
+            std::cout << directory << " stays: " << notRemoved.message() << "; it lists " << entryNames(directory).size()
+                      << " entries\n";
+        }
     }
     std::cout << volume->name() << ": " << round << " kills at random instants of a " << walkSeconds * 1e3 << " ms walk of "
               << entries.size() << " entries: " << inside << " inside a rename, " << between << " between two files, " << late
               << " after the walk; they left " << leftTemporary << " entries under a temporary name and " << leftTwoNames
-              << " files under two names\n";
+              << " files under two names; " << keptFolders << " folders could not be removed\n";
     EXPECT_GE(inside, wanted) << "too few kills landed inside a rename";
 }
 
