@@ -204,6 +204,43 @@ void Volume::mountOnLoopDevice(const std::string& image) {
     runCommand({"losetup", "-d", device});
 }
 
+namespace {
+
+// Whether a process or a loop device still holds the image open: a FUSE driver may still be
+// writing what it keeps for the unmount when the unmount itself has returned.
+bool imageInUse(const std::string& image) {
+    std::error_code error;
+    for (const auto& process : std::filesystem::directory_iterator("/proc", error)) {
+        for (const auto& descriptor : std::filesystem::directory_iterator(process.path() / "fd", error)) {
+            if (std::filesystem::read_symlink(descriptor.path(), error) == image) return true;
+        }
+    }
+    for (const auto& device : std::filesystem::directory_iterator("/sys/block", error)) {
+        std::string backing;
+        std::getline(std::ifstream(device.path() / "loop" / "backing_file"), backing);
+        if (backing == image) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+std::string Volume::unmountAndCheck() {
+    unmount();
+    if (mounted_) return "still mounted";
+    std::vector<std::string> checker;
+    if (kind_ == VolumeKind::Fat32) checker = {"fsck.vfat", "-n"};
+    if (kind_ == VolumeKind::Exfat) checker = {"fsck.exfat", "-n"};
+    if (checker.empty()) return {};
+    const std::string image = folder_.pathOf("volume.img");
+    for (int attempt = 0; attempt < 500 && imageInUse(image); ++attempt) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    checker.push_back(image);
+    const CommandResult checked = runCommand(checker);
+    return checked.exitCode == 0 ? std::string() : checked.output;
+}
+
 void Volume::unmount() {
     if (!mounted_) return;
     // A FUSE driver can stay busy for a moment after the last file closes.

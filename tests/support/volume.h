@@ -52,6 +52,10 @@ public:
     // An empty folder on the volume to work in (the volume's root may hold lost+found).
     const std::string& root() const { return root_; }
     const std::string& mountPoint() const { return mountPoint_; }
+    // Unmounts the volume and, where a FUSE driver wrote a FAT or exFAT image, reads the image
+    // with that file system's own checker: a file whose clusters a driver freed still reads well
+    // until something else is written over them. What the checker found; empty when sound.
+    std::string unmountAndCheck();
     // The SFTP server behind an sshfs volume; -1 for other kinds.
     pid_t serverPid() const;
 

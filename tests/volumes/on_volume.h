@@ -27,6 +27,9 @@ protected:
     }
     void TearDown() override {
         folder.reset();
+        if (volume) {
+            EXPECT_EQ(volume->unmountAndCheck(), "") << "the file system of " << volume->name() << " is damaged";
+        }
         volume.reset();
     }
 
