@@ -70,6 +70,27 @@ void makeFolder(const std::string& path) {
     if (::mkdir(path.c_str(), 0755) != 0) throw std::system_error(errno, std::generic_category(), "mkdir " + path);
 }
 
+// Whether a process or a loop device still holds the image open: a FUSE driver may still be
+// writing what it keeps for the unmount when the unmount itself has returned.
+bool imageInUse(const std::string& image) {
+    // Processes come and go while this looks: every step takes an error code, none throws.
+    using Listing = std::filesystem::directory_iterator;
+    std::error_code error;
+    for (Listing process("/proc", error), end; !error && process != end; process.increment(error)) {
+        std::error_code gone;
+        for (Listing descriptor(process->path() / "fd", gone); !gone && descriptor != end; descriptor.increment(gone)) {
+            std::error_code closed;
+            if (std::filesystem::read_symlink(descriptor->path(), closed) == image) return true;
+        }
+    }
+    for (Listing device("/sys/block", error), end; !error && device != end; device.increment(error)) {
+        std::string backing;
+        std::getline(std::ifstream(device->path() / "loop" / "backing_file"), backing);
+        if (backing == image) return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 std::string vfatStandInProgram() {
@@ -203,27 +224,6 @@ void Volume::mountOnLoopDevice(const std::string& image) {
     // Detached while in use, the device goes away by itself once the driver closes it.
     runCommand({"losetup", "-d", device});
 }
-
-namespace {
-
-// Whether a process or a loop device still holds the image open: a FUSE driver may still be
-// writing what it keeps for the unmount when the unmount itself has returned.
-bool imageInUse(const std::string& image) {
-    std::error_code error;
-    for (const auto& process : std::filesystem::directory_iterator("/proc", error)) {
-        for (const auto& descriptor : std::filesystem::directory_iterator(process.path() / "fd", error)) {
-            if (std::filesystem::read_symlink(descriptor.path(), error) == image) return true;
-        }
-    }
-    for (const auto& device : std::filesystem::directory_iterator("/sys/block", error)) {
-        std::string backing;
-        std::getline(std::ifstream(device.path() / "loop" / "backing_file"), backing);
-        if (backing == image) return true;
-    }
-    return false;
-}
-
-}  // namespace
 
 std::string Volume::unmountAndCheck() {
     unmount();
