@@ -39,9 +39,9 @@ const std::vector<Recipe>& recipes() {
         {VolumeKind::Btrfs, "btrfs", "btrfs", true, false, {"mkfs.btrfs", "mount"}},
         {VolumeKind::Xfs, "xfs", "xfs", true, false, {"mkfs.xfs", "mount"}},
         {VolumeKind::Tmpfs, "tmpfs", "tmpfs", false, false, {"mount"}},
-        {VolumeKind::Fat32, "fat32", "fuse", false, true, {"mkfs.vfat", "fusefat"}},
+        {VolumeKind::Fat32, "fat32", "fuse", false, true, {"mkfs.vfat", "fusefat", "fsck.vfat"}},
         // exfat-fuse run by root insists on a block device.
-        {VolumeKind::Exfat, "exfat", "fuseblk", true, true, {"mkfs.exfat", "losetup", "mount.exfat-fuse"}},
+        {VolumeKind::Exfat, "exfat", "fuseblk", true, true, {"mkfs.exfat", "losetup", "mount.exfat-fuse", "fsck.exfat"}},
         {VolumeKind::Ntfs, "ntfs", "fuse", false, true, {"mkntfs", "ntfs-3g"}},
         {VolumeKind::Sshfs, "sshfs", "fuse", false, true, {"sshfs"}},
         {VolumeKind::VfatStandIn, "vfat_standin", "fuse", false, true, {}},
