@@ -9,6 +9,7 @@
 #include "platform/text.h"
 
 namespace job {
+
 // At most half the slots taken, so that every probe soon meets a free one.
 NameIndex::NameIndex(std::size_t mostEntries, bool ignoresCase, NameOf nameOf)
     : ignoresCase_(ignoresCase), nameOf_(std::move(nameOf)), slots_(std::max<std::size_t>(16, 2 * mostEntries)) {}

@@ -37,7 +37,12 @@ bool isInstalledOrAliased(const QString& face) {
 
 // The stand-ins are the fonts' own names: the list of installed fonts answers for them without
 // running the configuration's rules for each (a fraction of a millisecond each at start-up).
-bool isInstalled(const QString& family) { return QFontDatabase::families().contains(family, Qt::CaseInsensitive); }
+bool isInstalled(const QString& family) {
+    static QHash<QString, bool> known;
+    return remembered(known, family, [](const QString& name) {
+        return QFontDatabase::families().contains(name, Qt::CaseInsensitive);
+    });
+}
 
 bool hasOwnBold(const QString& family) {
     static QHash<QString, bool> known;
