@@ -17,14 +17,15 @@ Text buildScanPattern(const Text& directory, const Text& fileTypePattern) {
     return pattern;
 }
 
-void scanDirectory(platform::FileSystem& fileSystem, const Text& directory, const Text& fileTypePattern,
-                   NameList& fileList) {
+platform::FolderId scanDirectory(platform::FileSystem& fileSystem, const Text& directory, const Text& fileTypePattern,
+                                 NameList& fileList) {
     // A file-type pattern names files of this one directory: with a separator in it, the
     // find would list another folder whose names the import would pair with this one.
-    if (fileTypePattern.find(platform::PathSeparator) != Text::npos) return;
+    if (fileTypePattern.find(platform::PathSeparator) != Text::npos) return {};
     const auto isDotEntry = [](std::string_view name) { return name == "." || name == ".."; };
     platform::FindState find;
     Text name = fileSystem.findFirst(buildScanPattern(directory, fileTypePattern), find);
+    const platform::FolderId listed = find ? find->folder() : platform::FolderId{};
     while (isDotEntry(name)) name = fileSystem.findNext(find);
     if (!name.empty()) {
         fileList.push_back(name);
@@ -39,6 +40,7 @@ void scanDirectory(platform::FileSystem& fileSystem, const Text& directory, cons
         }
     }
     fileSystem.findClose(find);
+    return listed;
 }
 
 }  // namespace job

@@ -15,8 +15,8 @@ platform::Text buildScanPattern(const Text& directory, const Text& fileTypePatte
 
 // Appends every entry name the find yields for directory + separator + pattern, except
 // "." and "..", in the find's order. Does not empty fileList first. A pattern holding the
-// separator matches nothing.
-void scanDirectory(platform::FileSystem& fileSystem, const Text& directory, const Text& fileTypePattern,
+// separator matches nothing. Gives the folder that the find listed, where it listed one.
+platform::FolderId scanDirectory(platform::FileSystem& fileSystem, const Text& directory, const Text& fileTypePattern,
                    NameList& fileList);
 
 }  // namespace job

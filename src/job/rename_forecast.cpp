@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "job/failure_reasons.h"
 #include "job/name_index.h"
 #include "job/number_text.h"
 #include "job/rename_walk.h"
@@ -79,7 +80,7 @@ std::vector<RowWarning> forecastFailures(const RenameJob& job, const platform::F
         const Text newName = newNameOf(job, row);
         const auto warn = [&](Text reason) { warnings.push_back({row, std::move(reason)}); };
         if (!isSoundNewName(job.NewNames[row], newName)) {
-            warn(job.NewNames[row].empty() ? "新文件名为空" : "新文件名含有 / 或空字符");
+            warn(unsoundNameReason(job.NewNames[row]));
             continue;
         }
         const std::optional<PlayedFolder::Entry> source = folder.find(oldName);
@@ -126,8 +127,14 @@ std::optional<std::size_t> markForecastFailures(RenameJob& job, platform::FileSy
     if (walkRunning(job)) return std::nullopt;
     std::vector<RowWarning> warnings;
     if (!job.SelectedNames.empty()) {
-        const auto detail = platform::ListingDetail::EntriesAndNameRules;
-        warnings = forecastFailures(job, fileSystem.listFolder(job.JobDirectory, detail));
+        const platform::FolderHold folder(fileSystem, job.JobDirectory, job.JobFolder);
+        if (folder.held()) {
+            const auto detail = platform::ListingDetail::EntriesAndNameRules;
+            warnings = forecastFailures(job, fileSystem.listFolder(job.JobDirectory, detail));
+        } else {
+            const Text reason(failureReason(unheldFolderOutcome(fileSystem, job)));
+            for (std::size_t row = 0; row < job.SelectedNames.size(); ++row) warnings.push_back({row, reason});
+        }
     }
     job.RenameTable.clearWarnings();
     for (RowWarning& warning : warnings) job.RenameTable.setWarning(warning.row, std::move(warning.reason));

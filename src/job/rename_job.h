@@ -23,6 +23,7 @@ enum RuleEntry : std::size_t { RulePrefix, RuleStartNumber, RuleIncrement };
 struct RenameJob {
     NameList SelectedNames;
     Text JobDirectory;  // always ends with one PathSeparator once set by an import
+    platform::FolderId JobFolder;  // the folder the import's list showed, where known
     NameList NewNames;
     std::array<Text, 3> NumberingRule;
     job::RenameTable RenameTable;

@@ -65,6 +65,7 @@ void RenameTable::showImport(const Text& directory, const NameList& chosenNames,
     newNames_ = &newNames;
     rows_ = importedRows_ = chosenNames.size();
     results_.assign(rows_, Result::None);
+    failureReasons_.clear();
     if (observer_ && rows_ > 0) observer_->rowAppended(rows_ - 1);
 }
 
@@ -83,20 +84,41 @@ const Text& RenameTable::warning(std::size_t row) const {
     return found == warnings_.end() ? noText : found->second;
 }
 
+const Text& RenameTable::failureReason(std::size_t row) const {
+    if (failureReasons_.empty()) return noText;
+    const auto found = failureReasons_.find(row);
+    return found == failureReasons_.end() ? noText : found->second;
+}
+
+void RenameTable::setResult(std::size_t row, Result result, Text reason) {
+    if (row >= rows_) return;
+    if (!written_.empty()) written_.erase(key(row, ColResult));
+    results_[row] = result == Result::Written ? Result::None : result;
+    if (reason.empty()) {
+        if (!failureReasons_.empty()) failureReasons_.erase(row);
+    } else {
+        failureReasons_.insert_or_assign(row, std::move(reason));
+    }
+    if (observer_) observer_->cellChanged(row, ColResult);
+}
+
 void RenameTable::setWarning(std::size_t row, Text reason) {
     if (row >= rows_) return;
     warnings_.insert_or_assign(row, std::move(reason));
     if (observer_) observer_->cellChanged(row, ColNewName);
 }
 
-void RenameTable::clearWarnings() {
+std::unordered_map<std::size_t, Text> RenameTable::takeWarnings() {
     auto cleared = std::exchange(warnings_, {});
-    if (!observer_) return;
-    for (const auto& [row, reason] : cleared) observer_->cellChanged(row, ColNewName);
+    if (observer_) {
+        for (const auto& [row, reason] : cleared) observer_->cellChanged(row, ColNewName);
+    }
+    return cleared;
 }
 
 void RenameTable::deleteAllRows() {
     warnings_.clear();
+    failureReasons_.clear();
     // Deleting an empty table keeps the rows an earlier delete kept.
     if (rows_ > 0) deletedRows_ = std::exchange(rows_, 0);
     if (observer_) observer_->rowsDeleted();
@@ -109,6 +131,7 @@ void RenameTable::forgetDeletedRows() {
     keptChosenNames_ = {};
     std::vector<Result>().swap(results_);
     std::unordered_map<std::uint64_t, Text>().swap(written_);
+    std::unordered_map<std::size_t, Text>().swap(failureReasons_);
 }
 
 void RenameTable::reserveRows(std::size_t rows) {
@@ -127,6 +150,7 @@ void RenameTable::setCell(std::size_t row, std::size_t column, Text text) {
     if (row >= rows_ || column >= ColumnCount) return;
     if (!written_.empty()) written_.erase(key(row, column));
     if (column == ColResult) {
+        if (!failureReasons_.empty()) failureReasons_.erase(row);
         const Result known[] = {Result::None, Result::Succeeded, Result::Failed, Result::UndoFailed};
         results_[row] = Result::Written;
         for (Result result : known) {

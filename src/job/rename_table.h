@@ -64,6 +64,12 @@ public:
     void setObserver(platform::TableObserver* observer) override { observer_ = observer; }
     const Text& warning(std::size_t row) const override;
     std::size_t warningColumn() const override { return ColNewName; }
+    const Text& failureReason(std::size_t row) const override;
+    std::size_t resultColumn() const override { return ColResult; }
+
+    enum class Result : std::uint8_t { None, Succeeded, Failed, UndoFailed, Written };
+    // A walk's outcome for the row; a failure with why it failed.
+    void setResult(std::size_t row, Result result, Text reason = {});
 
     // Replaces the rows with one per chosen name, computed from these lists, which live as
     // long as the table.
@@ -80,11 +86,11 @@ public:
     void setCell(std::size_t row, std::size_t column, Text text);
     // A row's warning goes with the row: deleting the rows deletes their warnings.
     void setWarning(std::size_t row, Text reason);
-    void clearWarnings();
+    void clearWarnings() { takeWarnings(); }
+    // Clears the warnings and gives them, by row.
+    std::unordered_map<std::size_t, Text> takeWarnings();
 
 private:
-    enum class Result : std::uint8_t { None, Succeeded, Failed, UndoFailed, Written };
-
     static std::string_view textOf(Result result);
     bool readable(std::size_t row) const { return row < rows_ || (rows_ == 0 && row < deletedRows_); }
     Text computed(std::size_t row, std::size_t column) const;
@@ -101,6 +107,7 @@ private:
     std::vector<Result> results_;
     std::unordered_map<std::uint64_t, Text> written_;  // texts that differ from what a cell computes
     std::unordered_map<std::size_t, Text> warnings_;
+    std::unordered_map<std::size_t, Text> failureReasons_;
     platform::TableObserver* observer_ = nullptr;
 };
 

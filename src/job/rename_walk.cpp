@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "job/failure_reasons.h"
 #include "job/name_index.h"
 #include "job/number_text.h"
 #include "job/status_texts.h"
@@ -40,6 +41,15 @@ bool isSoundNewName(std::string_view baseName, std::string_view newName) {
            newName.find('\0') == Text::npos;
 }
 
+Text unsoundNameReason(std::string_view baseName) {
+    return baseName.empty() ? "新文件名为空" : "新文件名含有 / 或空字符";
+}
+
+platform::RenameOutcome unheldFolderOutcome(platform::FileSystem& fileSystem, const RenameJob& job) {
+    return fileSystem.folderId(job.JobDirectory).known() ? platform::RenameOutcome::FolderChanged
+                                                         : platform::RenameOutcome::FileGone;
+}
+
 Text newNameOf(const RenameJob& job, std::size_t row) {
     Text name(row < job.NewNames.size() ? job.NewNames[row] : std::string_view());
     name += job.RenameTable.cell(row, ColExtension);
@@ -49,11 +59,18 @@ Text newNameOf(const RenameJob& job, std::size_t row) {
 void renameAll(RenameJob& job, platform::FileSystem& fileSystem, std::size_t count,
                const std::function<void()>& processPendingEvents) {
     if (walkRunning(job)) return;
-    job.RenameTable.clearWarnings();
+    // A row that was marked fails for the reason its mark gave, in the same words.
+    const std::unordered_map<std::size_t, Text> foreseen = job.RenameTable.takeWarnings();
     job.LastWalk = {};
     {
         WalkScope scope(job.Walk, count, false);
-        const std::vector<platform::EntryId> ids = idsAtStart(fileSystem, job, count);
+        // Held, the folder the list showed is the one renamed in, whatever is mounted on its
+        // path meanwhile.
+        const platform::FolderHold folder(fileSystem, job.JobDirectory, job.JobFolder);
+        const platform::RenameOutcome unheld =
+            folder.held() || count == 0 ? platform::RenameOutcome::Renamed : unheldFolderOutcome(fileSystem, job);
+        const std::vector<platform::EntryId> ids = folder.held() ? idsAtStart(fileSystem, job, count)
+                                                                 : std::vector<platform::EntryId>();
         Text oldPath = job.JobDirectory, newPath = job.JobDirectory;
         const std::size_t directoryLength = job.JobDirectory.size();
         for (std::size_t i = 0; i < count && !job.Walk.stopRequested; ++i) {
@@ -62,9 +79,20 @@ void renameAll(RenameJob& job, platform::FileSystem& fileSystem, std::size_t cou
             oldPath.replace(directoryLength, Text::npos, job.SelectedNames[i]);
             newPath.replace(directoryLength, Text::npos, baseName);
             newPath += job.RenameTable.cell(i, ColExtension);
-            const bool renamed = isSoundNewName(baseName, std::string_view(newPath).substr(directoryLength)) &&
-                                 fileSystem.rename(oldPath, newPath);
-            job.RenameTable.setCell(i, ColResult, Text(renamed ? RenameSucceeded : RenameFailed));
+            const bool sound = isSoundNewName(baseName, std::string_view(newPath).substr(directoryLength));
+            const platform::RenameOutcome outcome = !sound            ? platform::RenameOutcome::Refused
+                                                    : !folder.held() ? unheld
+                                                                      : fileSystem.renameEntry(oldPath, newPath);
+            const bool renamed = outcome == platform::RenameOutcome::Renamed;
+            Text reason;
+            if (!sound) {
+                reason = unsoundNameReason(baseName);
+            } else if (!renamed) {
+                const auto mark = foreseen.find(i);
+                reason = folder.held() && mark != foreseen.end() ? mark->second : Text(failureReason(outcome));
+            }
+            job.RenameTable.setResult(i, renamed ? RenameTable::Result::Succeeded : RenameTable::Result::Failed,
+                                      std::move(reason));
             if (renamed) {
                 job.LastWalk.renamedRows.push_back(i);
                 if (!ids.empty()) job.LastWalk.ids.push_back(ids[i]);

@@ -26,6 +26,12 @@ void renameAll(RenameJob& job, platform::FileSystem& fileSystem, std::size_t cou
 
 // Whether the walk would ask the file system for this new name (base name + extension) at all.
 bool isSoundNewName(std::string_view baseName, std::string_view newName);
+// Why it would not: in the words of the row's mark.
+Text unsoundNameReason(std::string_view baseName);
+
+// What a walk meets where it cannot hold the job's folder: the path leads to another folder now,
+// or to none.
+platform::RenameOutcome unheldFolderOutcome(platform::FileSystem& fileSystem, const RenameJob& job);
 
 // A row's new name as the walk gives it: the new base name and the extension its row shows.
 Text newNameOf(const RenameJob& job, std::size_t row);

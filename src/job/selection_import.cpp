@@ -21,10 +21,11 @@ SplitName splitExtension(std::string_view name) {
     return {Text(name.substr(0, start)), Text(name.substr(start))};
 }
 
-void importSelection(RenameJob& job, const Text& directoryPath, NameList names) {
+void importSelection(RenameJob& job, const Text& directoryPath, NameList names, platform::FolderId listed) {
     if (walkRunning(job)) return;
     forgetLastWalk(job);
     job.JobDirectory = directoryPath + platform::PathSeparator;
+    job.JobFolder = listed;
     job.SelectedNames = std::move(names);
     fillRenameTable(job);
     Text status(ChosenCountPrefix);

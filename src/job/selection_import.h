@@ -19,9 +19,10 @@ SplitName splitExtension(std::string_view name);
 // Where that split puts the extension's start: at the last dot, or at the end.
 std::size_t extensionStart(std::string_view name);
 
-// Starts a fresh job from the chosen directory and names, in the order given. Does nothing
-// while a walk runs.
-void importSelection(RenameJob& job, const Text& directoryPath, NameList names);
+// Starts a fresh job from the chosen directory and names, in the order given, as a listing of
+// the folder `listed` showed them (where that is known, the job renames in that folder only).
+// Does nothing while a walk runs.
+void importSelection(RenameJob& job, const Text& directoryPath, NameList names, platform::FolderId listed = {});
 
 // One row per chosen name, computed from the job's lists; every new name empty.
 void fillRenameTable(RenameJob& job);

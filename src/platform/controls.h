@@ -41,6 +41,12 @@ public:
     virtual void select(int index) = 0;
 };
 
+// The names a listing found, and the folder it found them in.
+struct FolderContents {
+    NameList names;
+    FolderId folder;
+};
+
 class ListBox {
 public:
     virtual ~ListBox() = default;
@@ -50,7 +56,9 @@ public:
     // Appends the texts that the listing gives, asked away from the event loop so that a volume
     // that does not answer never holds up the window. Until they come the list shows that they
     // are still coming in; a clear or another fill drops them.
-    virtual void fillFrom(std::function<NameList(FileSystem&)> listing) = 0;
+    virtual void fillFrom(std::function<FolderContents(FileSystem&)> listing) = 0;
+    // The folder the last fill listed, once its names are shown; unknown before, and after a clear.
+    virtual FolderId listedFolder() const = 0;
     virtual std::size_t itemCount() const = 0;
     virtual Text itemText(std::size_t index) const = 0;  // the exact bytes that were added
     virtual std::size_t selectedCount() const = 0;

@@ -16,10 +16,21 @@
 
 namespace platform {
 
+// Which folder a path led to when it was looked at: once a volume is mounted over the path, or
+// the volume under it goes, the same path leads to another folder.
+struct FolderId {
+    std::uint64_t device = 0;
+    std::uint64_t inode = 0;
+    bool known() const { return device != 0 || inode != 0; }
+    friend bool operator==(const FolderId&, const FolderId&) = default;
+};
+
 // One enumeration of a directory, from the first find until the close.
 class DirectoryFind {
 public:
     virtual ~DirectoryFind() = default;
+    // The folder the enumeration lists.
+    virtual FolderId folder() const { return {}; }
     // The next entry name, or the empty text when there are no more.
     virtual Text next() = 0;
     // Every name not given yet, in one list, for a caller that wants them all.
@@ -55,13 +66,38 @@ struct FolderListing {
 
 enum class ListingDetail { Entries, EntriesAndNameRules };
 
+// What became of one rename, and if it failed, what the volume said.
+enum class RenameOutcome : std::uint8_t {
+    Renamed,
+    NameTaken,       // another entry has the new name
+    FileGone,        // nothing under the old name
+    NoPermission,
+    NameTooLong,     // for this volume
+    NameRefused,     // the volume does not take the name, or cannot take it safely
+    ReadOnlyVolume,
+    VolumeFull,
+    NotAnswering,    // the volume or its server did not answer
+    FolderChanged,   // the folder's path now leads to another folder
+    Refused,         // for any other reason
+};
+
 class FileSystem {
 public:
     virtual ~FileSystem() = default;
 
-    // True when the file now has the new path. An existing target is never replaced,
-    // and every refusal comes back as false.
-    virtual bool rename(const Text& oldPath, const Text& newPath) = 0;
+    // Renamed when the file now has the new path; else why not. An existing target is never
+    // replaced.
+    virtual RenameOutcome renameEntry(const Text& oldPath, const Text& newPath) = 0;
+    bool rename(const Text& oldPath, const Text& newPath) { return renameEntry(oldPath, newPath) == RenameOutcome::Renamed; }
+
+    // Which folder the directory's path leads to now; unknown where it leads to none.
+    virtual FolderId folderId(const Text& directory) = 0;
+    // Holds the folder open, while the directory's path leads to the folder `listed` (any folder
+    // where that is unknown), so that until releaseFolder every path inside the directory
+    // reaches that folder, whatever is mounted or unmounted on the path meanwhile. Gives false,
+    // holding nothing, where the path leads elsewhere now. One folder at a time.
+    virtual bool holdFolder(const Text& directory, FolderId listed) = 0;
+    virtual void releaseFolder() = 0;
 
     // pattern is "directory" + PathSeparator + "file-type pattern". Gives the first bare
     // entry name, or the empty text when nothing matches or the directory cannot be read.
@@ -80,6 +116,23 @@ public:
     Text findNext(FindState& state) { return state ? state->next() : Text{}; }
     NameList findRest(FindState& state) { return state ? state->rest() : NameList{}; }
     void findClose(FindState& state) { state.reset(); }
+};
+
+// Holds a folder for its lifetime.
+class FolderHold {
+public:
+    FolderHold(FileSystem& fileSystem, const Text& directory, FolderId listed)
+        : fileSystem_(fileSystem), held_(fileSystem.holdFolder(directory, listed)) {}
+    ~FolderHold() {
+        if (held_) fileSystem_.releaseFolder();
+    }
+    FolderHold(const FolderHold&) = delete;
+    FolderHold& operator=(const FolderHold&) = delete;
+    bool held() const { return held_; }
+
+private:
+    FileSystem& fileSystem_;
+    bool held_;
 };
 
 }  // namespace platform

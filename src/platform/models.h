@@ -30,6 +30,10 @@ public:
     // in warningColumn, without changing its text.
     virtual const Text& warning(std::size_t row) const = 0;
     virtual std::size_t warningColumn() const = 0;
+    // Why the row's last step failed, or the empty text; shown beside the row's cell in
+    // resultColumn, which says that it failed.
+    virtual const Text& failureReason(std::size_t row) const = 0;
+    virtual std::size_t resultColumn() const = 0;
     // One observer at a time; nullptr detaches it.
     virtual void setObserver(TableObserver* observer) = 0;
 };

@@ -42,7 +42,7 @@ void addPattern(Window& window) {
 void importChosenFiles(Ui& ui, Window& window) {
     const Text directory = window.directoryBox(DirectoryBox).path();
     const platform::ListBox& files = window.listBox(FileList);
-    job::importSelection(ui.job, directory, files.selectedItems());
+    job::importSelection(ui.job, directory, files.selectedItems(), files.listedFolder());
     window.close();
 }
 
@@ -99,9 +99,9 @@ void refillFileList(Ui&, Window& window) {
     // No directory shown: the pattern alone would list the root's entries.
     if (directory.empty()) return;
     files.fillFrom([directory, pattern](platform::FileSystem& fileSystem) {
-        platform::NameList names;
-        job::scanDirectory(fileSystem, directory, pattern, names);
-        return names;
+        platform::FolderContents contents;
+        contents.folder = job::scanDirectory(fileSystem, directory, pattern, contents.names);
+        return contents;
     });
 }
 

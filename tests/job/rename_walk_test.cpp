@@ -9,6 +9,7 @@
 #include <map>
 
 #include "job/numbering.h"
+#include "job/rename_forecast.h"
 #include "job/selection_import.h"
 #include "job/status_texts.h"
 #include "platform/posix/posix_file_system.h"
@@ -76,7 +77,10 @@ TEST_F(RenameWalk, AnEmptyNewBaseNameIsRefusedAndNothingMoves) {
         for (const Text& name : c.names) fresh.writeFile(name);
         importSelection(job, fresh.path(), c.names);
         renameChosen();
-        for (std::size_t row = 0; row < c.names.size(); ++row) EXPECT_EQ(result(row), RenameFailed) << row;
+        for (std::size_t row = 0; row < c.names.size(); ++row) {
+            EXPECT_EQ(result(row), RenameFailed) << row;
+            EXPECT_EQ(job.RenameTable.failureReason(row), "新文件名为空") << row;
+        }
         EXPECT_EQ(fresh.names(), [&] {
             TextList sorted = c.names;
             std::sort(sorted.begin(), sorted.end());
@@ -110,7 +114,25 @@ TEST_F(RenameWalk, AnExistingTargetIsNeverReplaced) {
     renameChosen();
     EXPECT_EQ(folder.files(), (Files{{"A001.jpg", "precious"}, {"a.jpg", "a.jpg"}, {"A002.jpg", "b.jpg"}}));
     EXPECT_EQ(result(0), RenameFailed);
+    EXPECT_EQ(job.RenameTable.failureReason(0), "新文件名已被占用");
     EXPECT_EQ(result(1), RenameSucceeded);
+    EXPECT_EQ(job.RenameTable.failureReason(1), "");
+}
+
+// A row that was marked before the walk fails for the reason its mark gave.
+TEST_F(RenameWalk, AMarkedRowKeepsItsMarksReasonOnceItFailed) {
+    folder.writeFile("A001.jpg", "precious");
+    chooseFiles({"a.jpg", "b.jpg"});
+    number({"A", "001", "1"});
+    markForecastFailures(job, fileSystem);
+    ASSERT_EQ(job.RenameTable.warning(0), "新文件名已被 A001.jpg 占用");
+    renameChosen();
+    EXPECT_EQ(job.RenameTable.warning(0), "");
+    EXPECT_EQ(result(0), RenameFailed);
+    EXPECT_EQ(job.RenameTable.failureReason(0), "新文件名已被 A001.jpg 占用");
+    // Written by hand, a result says nothing of why.
+    job.RenameTable.setCell(0, ColResult, Text(RenameFailed));
+    EXPECT_EQ(job.RenameTable.failureReason(0), "");
 }
 
 TEST_F(RenameWalk, ASecondRunOverTheSameImportFailsEveryRenamedFile) {
@@ -121,6 +143,7 @@ TEST_F(RenameWalk, ASecondRunOverTheSameImportFailsEveryRenamedFile) {
     EXPECT_EQ(folder.files(), (Files{{"A001.jpg", "a.jpg"}, {"A002.jpg", "b.jpg"}}));
     EXPECT_EQ(result(0), RenameFailed);
     EXPECT_EQ(result(1), RenameFailed);
+    EXPECT_EQ(job.RenameTable.failureReason(1), "原文件已不在文件夹中");
 }
 
 TEST_F(RenameWalk, ANewNameEqualToTheOldOneSucceedsWithoutChange) {

@@ -8,6 +8,7 @@
 
 #include <map>
 
+#include "job/failure_reasons.h"
 #include "job/numbering.h"
 #include "job/rename_walk.h"
 #include "job/selection_import.h"
@@ -79,8 +80,11 @@ TEST_F(UndoWalk, AFileThatCannotGoBackStaysAndItsRowSaysSo) {
     EXPECT_EQ(folder.files(), (Files{{"a.jpg", "new file under the old name"}, {"A001.jpg", "a.jpg"},
                                      {"A002.jpg", "another file under the new name"}, {"c.jpg", "c.jpg"}}));
     EXPECT_EQ(result(0), UndoFailed);
+    EXPECT_EQ(job.RenameTable.failureReason(0), OldNameTaken);
     EXPECT_EQ(result(1), UndoFailed);
+    EXPECT_EQ(job.RenameTable.failureReason(1), NotTheWalksFile);
     EXPECT_EQ(result(2), "");
+    EXPECT_EQ(job.RenameTable.failureReason(2), "");
     EXPECT_EQ(job.StatusLine.text(), UndoFinished);
 }
 

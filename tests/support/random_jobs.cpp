@@ -62,7 +62,7 @@ public:
     int renamedCount = 0;
     int refusedCount = 0;
 
-    bool rename(const Text& oldPath, const Text& newPath) override {
+    platform::RenameOutcome renameEntry(const Text& oldPath, const Text& newPath) override {
         const std::size_t slash = oldPath.rfind('/');
         const std::string directory = oldPath.substr(0, slash);
         const std::string oldName = oldPath.substr(slash + 1);
@@ -71,7 +71,8 @@ public:
         const std::optional<std::string> oldEntry = entryFoundBy(before, oldPath, oldName);
         const auto content = oldEntry ? contentOf(oldPath) : std::nullopt;
 
-        const bool renamed = real_.rename(oldPath, newPath);
+        const platform::RenameOutcome outcome = real_.renameEntry(oldPath, newPath);
+        const bool renamed = outcome == platform::RenameOutcome::Renamed;
         flags.push_back(renamed);
         ++(renamed ? renamedCount : refusedCount);
 
@@ -92,8 +93,13 @@ public:
                 EXPECT_EQ(contentOf(oldPath), content) << oldPath;
             }
         }
-        return renamed;
+        return outcome;
     }
+    platform::FolderId folderId(const platform::Text& directory) override { return real_.folderId(directory); }
+    bool holdFolder(const platform::Text& directory, platform::FolderId listed) override {
+        return real_.holdFolder(directory, listed);
+    }
+    void releaseFolder() override { real_.releaseFolder(); }
     Text findFirst(const Text& pattern, platform::FindState& state) override { return real_.findFirst(pattern, state); }
     platform::FolderListing listFolder(const Text& directory, platform::ListingDetail detail) override {
         return real_.listFolder(directory, detail);

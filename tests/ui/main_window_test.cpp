@@ -306,6 +306,14 @@ TEST_F(MainWindow, MarksTheRowsThatWillFailBeforeAnythingMoves) {
     EXPECT_EQ(cellShown(39, job::ColResult), QString::fromUtf8("改名失败"));
     EXPECT_EQ(cellShown(38, job::ColResult), QString::fromUtf8("改名成功"));
     EXPECT_FALSE(model->index(39, job::ColNewName).data(Qt::BackgroundRole).isValid());
+    // The failed row keeps the mark's reason, told on each of its cells; a renamed row tells none.
+    const QString reason = QString::fromUtf8("新文件名已被 A040.jpg 占用");
+    EXPECT_EQ(model->index(39, job::ColResult).data(Qt::ToolTipRole).toString(), reason);
+    for (int column = 0; column < job::ColumnCount; ++column) {
+        EXPECT_EQ(model->index(39, column).data(Qt::AccessibleDescriptionRole).toString(), reason) << column;
+        EXPECT_FALSE(model->index(38, column).data(Qt::AccessibleDescriptionRole).isValid()) << column;
+    }
+    EXPECT_EQ(model->index(38, job::ColResult).data(Qt::ToolTipRole).toString(), QString::fromUtf8("改名成功"));
 }
 
 TEST_F(MainWindow, CtrlZTakesTheLastRenameBack) {

@@ -64,12 +64,18 @@ void afterVolumeCall(VolumeCall call, const platform::Text&, const platform::Tex
 // The real file system, telling the journal where the walk is.
 class JournalledFileSystem final : public platform::FileSystem {
 public:
-    bool rename(const platform::Text& oldPath, const platform::Text& newPath) override {
+    platform::RenameOutcome renameEntry(const platform::Text& oldPath, const platform::Text& newPath) override {
         if (journal) __atomic_store_n(&journal[0], journal[0] + 1, __ATOMIC_SEQ_CST);
-        const bool renamed = real_.rename(oldPath, newPath);
+        const platform::RenameOutcome outcome = real_.renameEntry(oldPath, newPath);
         if (journal) __atomic_store_n(&journal[1], journal[1] + 1, __ATOMIC_SEQ_CST);
-        return renamed;
+        return outcome;
     }
+    platform::FolderId folderId(const platform::Text& directory) override { return real_.folderId(directory); }
+    bool holdFolder(const platform::Text& directory, platform::FolderId listed) override {
+        return real_.holdFolder(directory, listed);
+    }
+    void releaseFolder() override { real_.releaseFolder(); }
+
     platform::Text findFirst(const platform::Text& pattern, platform::FindState& state) override {
         return real_.findFirst(pattern, state);
     }

@@ -2,6 +2,8 @@
 // Copyright (C) 2026 The Quorvel developers
 
 #include <dirent.h>
+#include <fcntl.h>
+#include <unistd.h>
 #include <sys/stat.h>
 #include <sys/statfs.h>
 #include <sys/statvfs.h>
@@ -29,10 +31,10 @@ Text withCaseFlipped(Text name) {
 // FUSE gives an entry a new number when its daemon or the kernel forgets it.
 bool keepsIds(const struct statfs& volume) { return volume.f_type != FuseSuperMagic; }
 
-bool isFolder(const Text& directory, const dirent& entry) {
+bool isFolder(int folder, const dirent& entry) {
     if (entry.d_type != DT_UNKNOWN) return entry.d_type == DT_DIR;
     struct stat found {};
-    return ::lstat((directory + entry.d_name).c_str(), &found) == 0 && S_ISDIR(found.st_mode);
+    return ::fstatat(folder, entry.d_name, &found, AT_SYMLINK_NOFOLLOW) == 0 && S_ISDIR(found.st_mode);
 }
 
 bool sameEntry(const struct stat& left, const struct stat& right) {
@@ -42,13 +44,13 @@ bool sameEntry(const struct stat& left, const struct stat& right) {
 // Whether a lookup finds an entry under another spelling of its name. Asked of an entry that
 // has a letter and no entry of that other spelling beside it, or else of the folder itself
 // inside its parent, where that is the same volume.
-bool ignoresCase(const Text& directory, const NameList& names) {
+bool ignoresCase(const Text& directory, int listed, const NameList& names) {
     int asked = 0;
     for (const std::string_view name : names) {
         const Text flipped = withCaseFlipped(Text(name));
         if (flipped == name) continue;
         struct stat found {};
-        if (::lstat((directory + flipped).c_str(), &found) != 0) return false;
+        if (::fstatat(listed, flipped.c_str(), &found, AT_SYMLINK_NOFOLLOW) != 0) return false;
         // Found: the same entry, or another one of that spelling (looked for only now, as
         // that is rare).
         if (std::find(names.begin(), names.end(), flipped) == names.end()) return true;
@@ -60,7 +62,7 @@ bool ignoresCase(const Text& directory, const NameList& names) {
     const Text flipped = folder.substr(0, slash + 1) + withCaseFlipped(folder.substr(slash + 1));
     struct stat parent {}, self {}, found {};
     if (flipped == folder || ::lstat((folder.substr(0, slash + 1) + ".").c_str(), &parent) != 0 ||
-        ::lstat(folder.c_str(), &self) != 0 || parent.st_dev != self.st_dev) {
+        ::fstat(listed, &self) != 0 || parent.st_dev != self.st_dev) {
         return false;
     }
     return ::lstat(flipped.c_str(), &found) == 0 && sameEntry(found, self);
@@ -68,16 +70,27 @@ bool ignoresCase(const Text& directory, const NameList& names) {
 
 // Volumes that take names as UTF-16 or UCS-2 (NTFS, exFAT) refuse even to look up a name that
 // is not UTF-8.
-bool refusesInvalidUtf8(const Text& directory) {
+bool refusesInvalidUtf8(int listed) {
     struct stat found {};
-    return ::lstat((directory + "\xff").c_str(), &found) != 0 && (errno == EILSEQ || errno == EINVAL);
+    return ::fstatat(listed, "\xff", &found, AT_SYMLINK_NOFOLLOW) != 0 && (errno == EILSEQ || errno == EINVAL);
+}
+
+// The folder at directory, read through the held folder where it is that one.
+DIR* openFolder(const Text& directory, const HeldFolder& held) {
+    const int descriptor = held.descriptorOf(directory);
+    const int own = descriptor >= 0 ? ::openat(descriptor, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC)
+                                    : ::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (own < 0) return nullptr;
+    DIR* folder = ::fdopendir(own);
+    if (!folder) ::close(own);
+    return folder;
 }
 
 }  // namespace
 
 FolderListing PosixFileSystem::listFolder(const Text& directory, ListingDetail detail) {
     FolderListing listing;
-    DIR* folder = ::opendir(directory.c_str());
+    DIR* folder = openFolder(directory, held_);
     if (!folder) return listing;
     struct statfs volume {};
     const bool listsIds = ::fstatfs(::dirfd(folder), &volume) == 0 && keepsIds(volume);
@@ -88,15 +101,17 @@ FolderListing PosixFileSystem::listFolder(const Text& directory, ListingDetail d
         if (std::strcmp(entry->d_name, ".") == 0 || std::strcmp(entry->d_name, "..") == 0) continue;
         listing.names.push_back(entry->d_name);
         if (listsIds) listing.ids.push_back(entry->d_ino);
-        if (fusefat) listing.folders.push_back(isFolder(directory, *entry));
+        if (fusefat) listing.folders.push_back(isFolder(::dirfd(folder), *entry));
+    }
+    listing.readable = true;
+    if (detail == ListingDetail::EntriesAndNameRules) {
+        listing.ignoresCase = ignoresCase(directory, ::dirfd(folder), listing.names);
+        listing.refusesInvalidUtf8 = refusesInvalidUtf8(::dirfd(folder));
+        struct statvfs names {};
+        if (::fstatvfs(::dirfd(folder), &names) == 0 && names.f_namemax > 0) listing.longestName = names.f_namemax;
     }
     ::closedir(folder);
-    listing.readable = true;
     if (detail == ListingDetail::Entries) return listing;
-    listing.ignoresCase = ignoresCase(directory, listing.names);
-    listing.refusesInvalidUtf8 = refusesInvalidUtf8(directory);
-    struct statvfs names {};
-    if (::statvfs(directory.c_str(), &names) == 0 && names.f_namemax > 0) listing.longestName = names.f_namemax;
     if (fusefat) {
         listing.longestName = FusefatLongestSafeName;
         listing.takesName = [](std::string_view name) { return fusefatTakesSafely(Text(name)); };
@@ -107,12 +122,14 @@ FolderListing PosixFileSystem::listFolder(const Text& directory, ListingDetail d
 
 bool PosixFileSystem::keepsEntryIds(const Text& directory) {
     struct statfs volume {};
-    return ::statfs(directory.c_str(), &volume) == 0 && keepsIds(volume);
+    const int descriptor = held_.descriptorOf(directory);
+    const int asked = descriptor >= 0 ? ::fstatfs(descriptor, &volume) : ::statfs(directory.c_str(), &volume);
+    return asked == 0 && keepsIds(volume);
 }
 
 std::optional<EntryId> PosixFileSystem::entryId(const Text& path) {
     struct stat entry {};
-    if (::lstat(path.c_str(), &entry) != 0) return std::nullopt;
+    if (lstatAt(path, entry) != 0) return std::nullopt;
     return static_cast<EntryId>(entry.st_ino);
 }
 

@@ -28,7 +28,9 @@ VolumeCallHook volumeCallHook = nullptr;
 
 class ListedFind final : public DirectoryFind {
 public:
-    ListedFind(NameList dotEntries, NameList names) : dotEntries_(std::move(dotEntries)), names_(std::move(names)) {}
+    ListedFind(FolderId folder, NameList dotEntries, NameList names)
+        : folder_(folder), dotEntries_(std::move(dotEntries)), names_(std::move(names)) {}
+    FolderId folder() const override { return folder_; }
     Text next() override {
         if (nextDotEntry_ < dotEntries_.size()) return Text(dotEntries_[nextDotEntry_++]);
         return next_ < names_.size() ? Text(names_[next_++]) : Text();
@@ -44,6 +46,7 @@ public:
     }
 
 private:
+    FolderId folder_;
     NameList dotEntries_;
     NameList names_;
     std::size_t nextDotEntry_ = 0;
@@ -57,13 +60,36 @@ Text directoryOf(const Text& path) {
 
 const char* pathOrHere(const Text& directory) { return directory.empty() ? "." : directory.c_str(); }
 
+// The folder at directory, through the held folder where it is that one.
+int statFolder(const Text& directory, struct stat& found, const HeldFolder& held) {
+    const int descriptor = held.descriptorOf(directory);
+    return descriptor >= 0 ? ::fstat(descriptor, &found) : ::stat(pathOrHere(directory), &found);
+}
+
+// A listing of the folder at directory, through the held folder where it is that one.
+DIR* openListing(const Text& directory, const HeldFolder* held) {
+    const int descriptor = held ? held->descriptorOf(directory) : -1;
+    if (descriptor < 0) return ::opendir(pathOrHere(directory));
+    const int own = ::openat(descriptor, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (own < 0) return nullptr;
+    DIR* listing = ::fdopendir(own);
+    if (!listing) ::close(own);
+    return listing;
+}
+
+int lstatThrough(const HeldFolder* held, const Text& path, struct stat& found) {
+    if (!held) return ::lstat(path.c_str(), &found);
+    const HeldFolder::Place place = held->placeOf(path);
+    return ::fstatat(place.folder, place.name, &found, AT_SYMLINK_NOFOLLOW);
+}
+
 // Whether two paths name one entry of one folder, however the folder is written ("a/./x", "a/x").
-bool isSamePath(const Text& oldPath, const Text& newPath) {
+bool isSamePath(const Text& oldPath, const Text& newPath, const HeldFolder& held) {
     if (oldPath == newPath) return true;
     const Text oldDirectory = directoryOf(oldPath), newDirectory = directoryOf(newPath);
     if (oldPath.compare(oldDirectory.size(), Text::npos, newPath, newDirectory.size()) != 0) return false;
     struct stat oldFolder {}, newFolder {};
-    return ::stat(pathOrHere(oldDirectory), &oldFolder) == 0 && ::stat(pathOrHere(newDirectory), &newFolder) == 0 &&
+    return statFolder(oldDirectory, oldFolder, held) == 0 && statFolder(newDirectory, newFolder, held) == 0 &&
            oldFolder.st_dev == newFolder.st_dev && oldFolder.st_ino == newFolder.st_ino;
 }
 
@@ -112,24 +138,103 @@ const char* nameOf(VolumeCall call) {
 
 void setVolumeCallHook(VolumeCallHook hook) { volumeCallHook = hook; }
 
-int changeVolume(VolumeCall call, const Text& from, const Text& to) {
+bool HeldFolder::hold(const Text& directory, FolderId listed) {
+    release();
+    const int descriptor = ::open(pathOrHere(directory), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    if (descriptor < 0) return false;
+    struct stat found {};
+    if (::fstat(descriptor, &found) != 0 ||
+        (listed.known() && !(FolderId{found.st_dev, found.st_ino} == listed))) {
+        ::close(descriptor);
+        return false;
+    }
+    descriptor_ = descriptor;
+    directory_ = directory;
+    if (directory_.empty() || directory_.back() != PathSeparator) directory_ += PathSeparator;
+    return true;
+}
+
+void HeldFolder::release() {
+    if (descriptor_ >= 0) ::close(descriptor_);
+    descriptor_ = -1;
+    directory_.clear();
+}
+
+HeldFolder::Place HeldFolder::placeOf(const Text& path) const {
+    if (descriptor_ >= 0 && path.size() > directory_.size() && path.starts_with(directory_) &&
+        path.find(PathSeparator, directory_.size()) == Text::npos) {
+        return {descriptor_, path.c_str() + directory_.size()};
+    }
+    return {AT_FDCWD, path.c_str()};
+}
+
+int HeldFolder::descriptorOf(const Text& directory) const {
+    if (descriptor_ < 0) return -1;
+    const bool same = directory == directory_ ||
+                      (directory.size() + 1 == directory_.size() && directory_.starts_with(directory));
+    return same ? descriptor_ : -1;
+}
+
+int changeVolume(VolumeCall call, const Text& from, const Text& to, const HeldFolder* within) {
+    static const HeldFolder none;
+    const HeldFolder& held = within ? *within : none;
+    const HeldFolder::Place source = held.placeOf(from);
     int returned = -1;
     switch (call) {
-        case VolumeCall::RenameNoReplace:
-            returned = ::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE);
+        case VolumeCall::RenameNoReplace: {
+            const HeldFolder::Place target = held.placeOf(to);
+            returned = ::renameat2(source.folder, source.name, target.folder, target.name, RENAME_NOREPLACE);
             break;
-        case VolumeCall::Rename: returned = ::rename(from.c_str(), to.c_str()); break;
-        case VolumeCall::Link: returned = ::link(from.c_str(), to.c_str()); break;
-        case VolumeCall::Unlink: returned = ::unlink(from.c_str()); break;
+        }
+        case VolumeCall::Rename: {
+            const HeldFolder::Place target = held.placeOf(to);
+            returned = ::renameat(source.folder, source.name, target.folder, target.name);
+            break;
+        }
+        case VolumeCall::Link: {
+            const HeldFolder::Place target = held.placeOf(to);
+            returned = ::linkat(source.folder, source.name, target.folder, target.name, 0);
+            break;
+        }
+        case VolumeCall::Unlink: returned = ::unlinkat(source.folder, source.name, 0); break;
     }
     const int outcome = returned == 0 ? 0 : errno;
     if (volumeCallHook) [[unlikely]] volumeCallHook(call, from, to, outcome);
     return outcome;
 }
 
-Spellings probeSpellings(const Text& directory) {
+RenameOutcome outcomeOf(int error) {
+    switch (error) {
+        case 0: return RenameOutcome::Renamed;
+        case EEXIST:
+        case ENOTEMPTY: return RenameOutcome::NameTaken;
+        case ENOENT: return RenameOutcome::FileGone;
+        case EACCES:
+        case EPERM: return RenameOutcome::NoPermission;
+        case ENAMETOOLONG: return RenameOutcome::NameTooLong;
+        case EINVAL:
+        case EILSEQ:
+        case UnsafeOnThisVolume: return RenameOutcome::NameRefused;
+        case EROFS: return RenameOutcome::ReadOnlyVolume;
+        case ENOSPC:
+        case EDQUOT: return RenameOutcome::VolumeFull;
+        case EIO:
+        case ETIMEDOUT:
+        case ENOTCONN:
+        case ECONNABORTED:
+        case ECONNRESET:
+        case EHOSTDOWN:
+        case EHOSTUNREACH:
+        case ENETDOWN:
+        case ENETUNREACH:
+        case ESHUTDOWN: return RenameOutcome::NotAnswering;
+        default: return RenameOutcome::Refused;
+    }
+}
+
+Spellings probeSpellings(const Text& directory, const HeldFolder* within) {
     TextList names;
-    if (DIR* listing = ::opendir(pathOrHere(directory))) {
+    if (DIR* listing = openListing(directory, within)) {
         while (const dirent* entry = ::readdir(listing)) names.emplace_back(entry->d_name);
         ::closedir(listing);
     }
@@ -140,11 +245,11 @@ Spellings probeSpellings(const Text& directory) {
         // Both spellings listed: this folder tells them apart.
         if (std::binary_search(names.begin(), names.end(), other)) return Spellings::Exact;
         struct stat listed {}, found {};
-        if (::lstat((directory + other).c_str(), &found) != 0) {
+        if (lstatThrough(within, directory + other, found) != 0) {
             if (errno == ENOENT) return Spellings::Exact;
             continue;
         }
-        if (::lstat((directory + name).c_str(), &listed) != 0) continue;
+        if (lstatThrough(within, directory + name, listed) != 0) continue;
         return listed.st_ino == found.st_ino ? Spellings::SameEntry : Spellings::NewNumber;
     }
     return Spellings::Exact;
@@ -153,9 +258,9 @@ Spellings probeSpellings(const Text& directory) {
 namespace {
 
 // The second step of a rename by hard link, once the file is under both names.
-int unlinkOldName(const Text& oldPath, const Text& newPath) {
-    const int error = changeVolume(VolumeCall::Unlink, oldPath);
-    if (error != 0) changeVolume(VolumeCall::Unlink, newPath);
+int unlinkOldName(const Text& oldPath, const Text& newPath, const HeldFolder& held) {
+    const int error = changeVolume(VolumeCall::Unlink, oldPath, {}, &held);
+    if (error != 0) changeVolume(VolumeCall::Unlink, newPath, {}, &held);
     return error;
 }
 
@@ -187,8 +292,9 @@ bool servedByFusefat(dev_t device) {
 }
 
 int renameByHardLink(const Text& oldPath, const Text& newPath) {
+    static const HeldFolder none;
     const int error = changeVolume(VolumeCall::Link, oldPath, newPath);
-    return error != 0 ? error : unlinkOldName(oldPath, newPath);
+    return error != 0 ? error : unlinkOldName(oldPath, newPath, none);
 }
 
 bool fusefatTakesSafely(const Text& name) {
@@ -224,28 +330,34 @@ int PosixFileSystem::mayMove(Folder& folder, const struct stat& oldStat, const T
         folder.driverKnown = true;
     }
     if (!folder.fusefat) return 0;
-    if (S_ISDIR(oldStat.st_mode)) return EPERM;
-    if (!fusefatTakesSafely(newPath.substr(directoryOf(newPath).size()))) return EINVAL;
+    if (S_ISDIR(oldStat.st_mode)) return UnsafeOnThisVolume;
+    if (!fusefatTakesSafely(newPath.substr(directoryOf(newPath).size()))) return UnsafeOnThisVolume;
     // Room for the directory to grow by what the name's entries may need.
     struct statvfs volume {};
-    if (::statvfs(pathOrHere(folder.directory), &volume) != 0) return errno;
+    const int descriptor = held_.descriptorOf(folder.directory);
+    const int asked = descriptor >= 0 ? ::fstatvfs(descriptor, &volume) : ::statvfs(pathOrHere(folder.directory), &volume);
+    if (asked != 0) return errno;
     return volume.f_ffree >= 2 ? 0 : ENOSPC;
 }
 
+int PosixFileSystem::lstatAt(const Text& path, struct stat& found) const {
+    return lstatThrough(&held_, path, found) == 0 ? 0 : errno;
+}
+
 int PosixFileSystem::moveNoReplace(const Text& oldPath, const Text& newPath) {
-    const int error = changeVolume(VolumeCall::RenameNoReplace, oldPath, newPath);
+    const int error = changeVolume(VolumeCall::RenameNoReplace, oldPath, newPath, &held_);
     // The kernel looks the new name up afresh and refuses a taken one (EEXIST) before the
     // volume sees the flag; a volume without it then says EINVAL, and only then does what
     // follows run: it moves the entry to a name that was free an instant ago. ENOSYS (no
     // renameat2 at all: a kernel before 3.15) refuses, since nothing could check the name.
     if (error != EINVAL) return error;
     struct stat oldStat {};
-    if (::lstat(oldPath.c_str(), &oldStat) != 0) return errno;
+    if (const int missing = lstatAt(oldPath, oldStat); missing != 0) return missing;
     Folder& folder = folderOf(oldPath, oldStat);
     if (const int refused = mayMove(folder, oldStat, newPath); refused != 0) return refused;
     if (!S_ISDIR(oldStat.st_mode) && !folder.refusesHardLinks) {
-        const int linked = changeVolume(VolumeCall::Link, oldPath, newPath);
-        if (linked == 0) return unlinkOldName(oldPath, newPath);
+        const int linked = changeVolume(VolumeCall::Link, oldPath, newPath, &held_);
+        if (linked == 0) return unlinkOldName(oldPath, newPath, held_);
         if (!refusesHardLinks(linked)) return linked;
         folder.refusesHardLinks = true;
     }
@@ -253,7 +365,7 @@ int PosixFileSystem::moveNoReplace(const Text& oldPath, const Text& newPath) {
     // plain rename right after the check. Nothing claims the name first, so nothing is left
     // behind; another program that makes an entry of that name in the instant between would
     // see it replaced.
-    return changeVolume(VolumeCall::Rename, oldPath, newPath);
+    return changeVolume(VolumeCall::Rename, oldPath, newPath, &held_);
 }
 
 // The new path is taken: by the entry itself under another spelling (a case-only change where
@@ -265,11 +377,11 @@ bool PosixFileSystem::mayBeTheSameEntry(const Text& oldPath, const Text& newPath
     const Text directory = directoryOf(oldPath);
     if (directory != directoryOf(newPath)) return false;
     struct stat oldStat {}, newStat {};
-    if (::lstat(oldPath.c_str(), &oldStat) != 0 || ::lstat(newPath.c_str(), &newStat) != 0) return false;
+    if (lstatAt(oldPath, oldStat) != 0 || lstatAt(newPath, newStat) != 0) return false;
     if (oldStat.st_dev != newStat.st_dev) return false;
     Folder& folder = folderOf(oldPath, oldStat);
     if (!folder.spellingsProbed) {
-        folder.spellings = probeSpellings(directory);
+        folder.spellings = probeSpellings(directory, &held_);
         folder.spellingsProbed = true;
     }
     switch (folder.spellings) {
@@ -288,11 +400,12 @@ bool PosixFileSystem::mayBeTheSameEntry(const Text& oldPath, const Text& newPath
 // the first step; where it is another entry the second step is refused and the entry goes
 // back. Where fusefat serves the volume, each of the three names must be one it takes safely
 // before the first step: the entry must never stand where it could not go on or back.
-bool PosixFileSystem::renameThroughTemporaryName(const Text& oldPath, const Text& newPath) {
+int PosixFileSystem::renameThroughTemporaryName(const Text& oldPath, const Text& newPath) {
     struct stat oldStat {};
-    if (::lstat(oldPath.c_str(), &oldStat) != 0) return false;
+    if (const int missing = lstatAt(oldPath, oldStat); missing != 0) return missing;
     Folder& folder = folderOf(oldPath, oldStat);
-    if (mayMove(folder, oldStat, newPath) != 0 || mayMove(folder, oldStat, oldPath) != 0) return false;
+    if (const int refused = mayMove(folder, oldStat, newPath); refused != 0) return refused;
+    if (const int refused = mayMove(folder, oldStat, oldPath); refused != 0) return refused;
     const std::size_t longestName = folder.fusefat ? FusefatLongestSafeName : 255;
     Text temporary;
     int error = EEXIST;
@@ -300,19 +413,32 @@ bool PosixFileSystem::renameThroughTemporaryName(const Text& oldPath, const Text
         temporary = temporaryPathFor(oldPath, temporarySerial_++, longestName);
         error = moveNoReplace(oldPath, temporary);
     }
-    if (error != 0) return false;
-    if (moveNoReplace(temporary, newPath) == 0) return true;
-    moveNoReplace(temporary, oldPath);
-    return false;
+    if (error != 0) return error;
+    error = moveNoReplace(temporary, newPath);
+    if (error != 0) moveNoReplace(temporary, oldPath);
+    return error;
 }
 
-bool PosixFileSystem::rename(const Text& oldPath, const Text& newPath) {
+RenameOutcome PosixFileSystem::renameEntry(const Text& oldPath, const Text& newPath) {
     const int error = moveNoReplace(oldPath, newPath);
-    if (error == 0) return true;
-    if (error != EEXIST) return false;
-    if (isSamePath(oldPath, newPath)) return ::access(oldPath.c_str(), F_OK) == 0;
-    return mayBeTheSameEntry(oldPath, newPath) && renameThroughTemporaryName(oldPath, newPath);
+    if (error != EEXIST) return outcomeOf(error);
+    if (isSamePath(oldPath, newPath, held_)) {
+        struct stat entry {};
+        return outcomeOf(lstatAt(oldPath, entry));
+    }
+    if (!mayBeTheSameEntry(oldPath, newPath)) return RenameOutcome::NameTaken;
+    return outcomeOf(renameThroughTemporaryName(oldPath, newPath));
 }
+
+FolderId PosixFileSystem::folderId(const Text& directory) {
+    struct stat found {};
+    if (directory.empty() || ::stat(directory.c_str(), &found) != 0 || !S_ISDIR(found.st_mode)) return {};
+    return {found.st_dev, found.st_ino};
+}
+
+bool PosixFileSystem::holdFolder(const Text& directory, FolderId listed) { return held_.hold(directory, listed); }
+
+void PosixFileSystem::releaseFolder() { held_.release(); }
 
 Text PosixFileSystem::findFirst(const Text& pattern, FindState& state) {
     state.reset();
@@ -331,11 +457,13 @@ Text PosixFileSystem::findFirst(const Text& pattern, FindState& state) {
         const bool dotEntry = std::strcmp(entry->d_name, ".") == 0 || std::strcmp(entry->d_name, "..") == 0;
         (dotEntry ? dotEntries : names).push_back(entry->d_name);
     }
+    struct stat listed {};
+    const FolderId folder = ::fstat(::dirfd(listing), &listed) == 0 ? FolderId{listed.st_dev, listed.st_ino} : FolderId{};
     ::closedir(listing);
     if (dotEntries.empty() && names.empty()) return {};
     sortNaturally(dotEntries);
     sortNaturally(names);
-    state = std::make_unique<ListedFind>(std::move(dotEntries), std::move(names));
+    state = std::make_unique<ListedFind>(folder, std::move(dotEntries), std::move(names));
     return state->next();
 }
 

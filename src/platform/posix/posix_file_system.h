@@ -24,8 +24,40 @@ const char* nameOf(VolumeCall call);
 using VolumeCallHook = void (*)(VolumeCall call, const Text& from, const Text& to, int outcome);
 void setVolumeCallHook(VolumeCallHook hook);
 
-// Makes the call and gives 0, or the errno that refused it.
-int changeVolume(VolumeCall call, const Text& from, const Text& to = {});
+// The one folder a file system holds open, and how a system call reaches a path through it.
+class HeldFolder {
+public:
+    HeldFolder() = default;
+    ~HeldFolder() { release(); }
+    HeldFolder(const HeldFolder&) = delete;
+    HeldFolder& operator=(const HeldFolder&) = delete;
+
+    // Opens the folder that directory's path leads to, if it is `listed` (any, where that is
+    // unknown); else holds nothing and gives false.
+    bool hold(const Text& directory, FolderId listed);
+    void release();
+
+    // The folder and name through which a system call reaches path: for a name inside the held
+    // folder the folder itself, else the path as it stands.
+    struct Place {
+        int folder;
+        const char* name;
+    };
+    Place placeOf(const Text& path) const;
+    // The held folder's descriptor where directory is the held folder, else -1.
+    int descriptorOf(const Text& directory) const;
+
+private:
+    Text directory_;  // ends with the separator
+    int descriptor_ = -1;
+};
+
+// Makes the call and gives 0, or the errno that refused it. Paths inside the folder that
+// `within` holds reach that folder.
+int changeVolume(VolumeCall call, const Text& from, const Text& to = {}, const HeldFolder* within = nullptr);
+
+// What a rename's errno tells the person who reads its row.
+RenameOutcome outcomeOf(int error);
 
 // How a folder's lookups treat another spelling of a name (its ASCII letters in the other
 // case), as a probe of its listing finds:
@@ -36,11 +68,14 @@ enum class Spellings {
 };
 // Reads the folder's listing and looks up one name in another spelling; changes nothing.
 // A folder with no name to probe counts as Exact.
-Spellings probeSpellings(const Text& directory);
+Spellings probeSpellings(const Text& directory, const HeldFolder* within = nullptr);
 
 class PosixFileSystem final : public FileSystem {
 public:
-    bool rename(const Text& oldPath, const Text& newPath) override;
+    RenameOutcome renameEntry(const Text& oldPath, const Text& newPath) override;
+    FolderId folderId(const Text& directory) override;
+    bool holdFolder(const Text& directory, FolderId listed) override;
+    void releaseFolder() override;
     Text findFirst(const Text& pattern, FindState& state) override;
     FolderListing listFolder(const Text& directory, ListingDetail detail) override;
     std::optional<EntryId> entryId(const Text& path) override;
@@ -50,7 +85,9 @@ private:
     // Gives 0, or the errno that refused the move; never replaces an existing entry.
     int moveNoReplace(const Text& oldPath, const Text& newPath);
     bool mayBeTheSameEntry(const Text& oldPath, const Text& newPath);
-    bool renameThroughTemporaryName(const Text& oldPath, const Text& newPath);
+    // Gives 0, or the errno that refused the rename.
+    int renameThroughTemporaryName(const Text& oldPath, const Text& newPath);
+    int lstatAt(const Text& path, struct stat& found) const;
 
     // What the last folder renamed in showed of its volume, each learnt when first needed.
     struct Folder {
@@ -69,6 +106,7 @@ private:
     int mayMove(Folder& folder, const struct stat& oldStat, const Text& newPath);
     Folder folder_;
     unsigned temporarySerial_ = 0;
+    HeldFolder held_;
 };
 
 // Where rename(2) lacks RENAME_NOREPLACE (FUSE drivers, some network shares): links the file
@@ -76,6 +114,9 @@ private:
 // the step that failed. A crash between the two steps leaves the file under both names. Files
 // only, and only where the volume takes hard links.
 int renameByHardLink(const Text& oldPath, const Text& newPath);
+
+// The errno by which the file system refuses what fusefat cannot do without losing an entry.
+inline constexpr int UnsafeOnThisVolume = -1;
 
 // fusefat's rename loses the entry whenever it fails, and it fails for a name it does not
 // take, for a name whose directory entries (one per 13 characters, and one more) could

@@ -176,18 +176,21 @@ MultiSelectListBox::MultiSelectListBox(QWidget* parent, EventSink raise, std::sh
 
 void MultiSelectListBox::clear() {
     ++fill_;
+    listedFolder_ = {};
     showFilling(Filling::Done);
     model_.clear();
 }
 
-void MultiSelectListBox::fillFrom(std::function<NameList(FileSystem&)> listing) {
+void MultiSelectListBox::fillFrom(std::function<FolderContents(FileSystem&)> listing) {
     const unsigned fill = ++fill_;
-    const bool atOnce = calls_.run<NameList>(
+    listedFolder_ = {};
+    const bool atOnce = calls_.run<FolderContents>(
         [fileSystem = fileSystem_, listing = std::move(listing)] { return listing(*fileSystem); }, Patience,
-        [this, fill](NameList texts) {
+        [this, fill](FolderContents contents) {
             if (fill != fill_) return;
             showFilling(Filling::Done);
-            addItems(std::move(texts));
+            listedFolder_ = contents.folder;
+            addItems(std::move(contents.names));
         });
     if (atOnce) return;
     showFilling(Filling::Reading);

@@ -91,7 +91,8 @@ public:
     void clear() override;
     void addItem(const Text& text) override;
     void addItems(NameList texts) override;
-    void fillFrom(std::function<NameList(FileSystem&)> listing) override;
+    void fillFrom(std::function<FolderContents(FileSystem&)> listing) override;
+    FolderId listedFolder() const override { return listedFolder_; }
     std::size_t itemCount() const override;
     Text itemText(std::size_t index) const override;
     std::size_t selectedCount() const override;
@@ -110,6 +111,7 @@ private:
     TextListModel model_;
     std::shared_ptr<FileSystem> fileSystem_;
     unsigned fill_ = 0;  // counts clears and fills, so that a late answer knows it was dropped
+    FolderId listedFolder_;
     Filling filling_ = Filling::Done;
     BackgroundCalls calls_{this};
 };

@@ -36,16 +36,22 @@ QVariant TableModel::data(const QModelIndex& index, int role) const {
     if (!index.isValid()) return {};
     const auto row = static_cast<std::size_t>(index.row());
     const auto column = static_cast<std::size_t>(index.column());
-    if (column == source_.warningColumn() && !source_.warning(row).empty()) {
-        const Text& warning = source_.warning(row);
+    const Text& warning = source_.warning(row);
+    const Text& failure = source_.failureReason(row);
+    // Every cell of a marked or failed row says why, so that moving onto any of them tells it.
+    if (role == Qt::AccessibleDescriptionRole) {
+        const Text& why = failure.empty() ? warning : failure;
+        return why.empty() ? QVariant() : toDisplay(why);
+    }
+    if (column == source_.warningColumn() && !warning.empty()) {
         switch (role) {
             // The table's text is always black on a light ground, whatever the desktop's scheme.
             case Qt::BackgroundRole: return WarningGround;
-            case Qt::ToolTipRole:
-            case Qt::AccessibleDescriptionRole: return toDisplay(warning);
+            case Qt::ToolTipRole: return toDisplay(warning);
             default: break;
         }
     }
+    if (column == source_.resultColumn() && !failure.empty() && role == Qt::ToolTipRole) return toDisplay(failure);
     if (role == Qt::DisplayRole || role == Qt::ToolTipRole || role == Qt::AccessibleTextRole) {
         const Text cell = source_.cell(row, column);
         if (role == Qt::ToolTipRole && cell.empty()) return {};
