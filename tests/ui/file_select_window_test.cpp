@@ -23,6 +23,7 @@
 
 #include "job/numbering.h"
 #include "job/selection_import.h"
+#include "platform/posix/posix_file_system.h"
 #include "support/temp_folder.h"
 #include "support/ui_fixture.h"
 #include "ui/main_window.h"
@@ -408,6 +409,42 @@ TEST_F(FileSelectWindow, OkAfterSelectAllHandsOverTheWholeListOfTheShownFolder) 
     click(files, file_select_window::OkButton);
     EXPECT_EQ(job.SelectedNames, (Names{"a.png", "B.png", "c.png"}));
     EXPECT_EQ(job.JobDirectory, folderPath + "/sub/");
+    // The job renames in the very folder the list showed, whatever is mounted on its path later.
+    EXPECT_EQ(job.JobFolder, platform::posix::PosixFileSystem().folderId(folderPath + "/sub"));
+    EXPECT_TRUE(job.JobFolder.known());
+}
+
+// Enter and Esc in the open file-type list choose a type or close the list; they do not also
+// press "确定" or "取消" behind it.
+TEST_F(FileSelectWindow, EnterAndEscInAnOpenDropDownOnlyCloseIt) {
+    writeFiles({"a.jpg", "b.jpg", "c.txt"});
+    QWidget* files = openFileSelect();
+    choosePattern(1);
+    click(files, file_select_window::SelectAllButton);
+    const struct {
+        const char* keys;
+        std::vector<Qt::Key> presses;
+        int patternAfter;
+    } cases[] = {
+        {"Enter", {Qt::Key_Return}, 1},
+        {"Esc", {Qt::Key_Escape}, 1},
+        {"Down and Enter", {Qt::Key_Down, Qt::Key_Enter}, 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.keys);
+        patterns()->setFocus();
+        patterns()->showPopup();
+        settle();
+        QWidget* popup = QApplication::activePopupWidget();
+        ASSERT_NE(popup, nullptr);
+        for (Qt::Key key : c.presses) QTest::keyClick(patterns()->view(), key);
+        settle();
+        EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+        ASSERT_EQ(fileSelect(), files);
+        EXPECT_EQ(patterns()->currentIndex(), c.patternAfter);
+        EXPECT_TRUE(job.SelectedNames.empty());
+        EXPECT_EQ(job.RenameTable.rowCount(), 0u);
+    }
 }
 
 TEST_F(FileSelectWindow, NamesThatAreNotUtf8AreShownLegiblyAndHandedOverByteForByte) {

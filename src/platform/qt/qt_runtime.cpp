@@ -4,14 +4,33 @@
 #include "platform/qt/qt_runtime.h"
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 
 namespace platform::qt {
+namespace {
+
+// Enter and Esc in an open drop-down list choose an item or close the list, and nothing else:
+// claimed as the popup's own keys before any window's shortcuts see them, they never also press
+// a window's "确定" or "取消".
+class PopupKeys final : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() != QEvent::ShortcutOverride || !QApplication::activePopupWidget()) return false;
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Escape) event->accept();
+        return false;
+    }
+};
+
+}  // namespace
 
 QtRuntime::QtRuntime(QApplication& application) : application_(application) {
     application_.setQuitOnLastWindowClosed(false);
+    application_.installEventFilter(new PopupKeys(&application_));
     // Styles mark the focused control only after a Tab, and forget the mark at a click; a
     // keyboard user must see where focus is from the start, on the first button as on the
     // current cell of a table.
