@@ -132,5 +132,29 @@ TEST(MountTable, APathBelongsToTheDeepestMountAboveIt) {
     EXPECT_FALSE(isMountPoint(mounts, "/media"));
 }
 
+// A folder on show at /media/stick/DCIM, with /media and a card at /media/stick mounted.
+TEST(MountTable, TellsWhetherAVolumeCameOrWentAtOrAboveAFolder) {
+    const std::vector<Mount> shown{{"/", "ext4", "/dev/sda1"}, {"/media", "tmpfs", "tmpfs"},
+                                   {"/media/stick", "vfat", "/dev/sdb1"}};
+    struct Case {
+        const char* change;
+        std::vector<Mount> now;
+        bool changed;
+    };
+    const Case cases[] = {
+        {"nothing", shown, false},
+        {"the card unmounted", {shown[0], shown[1]}, true},
+        {"another card at its place", {shown[0], shown[1], {"/media/stick", "vfat", "/dev/sdc1"}}, true},
+        {"a volume stacked over the card", {shown[0], shown[1], shown[2], {"/media/stick", "tmpfs", "tmpfs"}}, true},
+        {"a volume over the folder itself", {shown[0], shown[1], shown[2], {"/media/stick/DCIM", "ext4", "/dev/sdd"}},
+         true},
+        {"a volume beside it", {shown[0], shown[1], shown[2], {"/media/other", "ext4", "/dev/sdd"}}, false},
+        {"a volume below it", {shown[0], shown[1], shown[2], {"/media/stick/DCIM/sub", "ext4", "/dev/sdd"}}, false},
+        {"a volume over a name that only begins like it", {shown[0], shown[1], shown[2], {"/media/stick/DC", "ext4", "x"}},
+         false},
+    };
+    for (const Case& c : cases) EXPECT_EQ(mountsChangedAt(shown, c.now, "/media/stick/DCIM"), c.changed) << c.change;
+}
+
 }  // namespace
 }  // namespace platform::posix

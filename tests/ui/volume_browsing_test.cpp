@@ -121,6 +121,24 @@ protected:
         return true;
     }
 
+    // Down the tree from its top, as a user clicks: each name in turn, opened and made current.
+    void clickDownTheTree(const QStringList& names) {
+        QModelIndex at = tree()->model()->index(0, 0);
+        for (const QString& name : names) {
+            tree()->expand(at);
+            QModelIndex next;
+            ASSERT_TRUE(eventually([&] {
+                for (int row = 0; row < tree()->model()->rowCount(at); ++row) {
+                    const QModelIndex child = tree()->model()->index(row, 0, at);
+                    if (child.data().toString() == name) next = child;
+                }
+                return next.isValid();
+            })) << name.toStdString();
+            at = next;
+        }
+        tree()->setCurrentIndex(at);
+    }
+
     // Walks the window through a hung volume at `share` (whose only text file is
     // on-share.txt), linked from the start folder as "nas", until `resume` makes it answer.
     void browseWhileHung(const std::string& share, StoppedProcesses& stopped) {
@@ -300,6 +318,45 @@ TEST_F(VolumeBrowsing, ADriveGoneMeanwhileIsRefusedAndTheBoxFollowsVolumesAsThey
     EXPECT_TRUE(eventually([&] { return directoryShown() == "/media"; })) << directoryShown();
     EXPECT_EQ(driveShown(), "/media");
     EXPECT_LT(driveIndex("/media/card"), 0);
+}
+
+// The tree's top on /media, the folder on show on a card below it, at /media/stick: a card taken
+// away, or one mounted over the folder, leaves the path leading to another folder. Box, tree and
+// list go to the volume that now holds the place, so that "确定" takes what the list then shows.
+TEST_F(VolumeBrowsing, AVolumeComingOrGoingAboveTheFolderOnShowMovesTheWholeWindow) {
+    for (const bool cardAtFirst : {true, false}) {
+        SCOPED_TRACE(cardAtFirst ? "the card unmounted" : "a card mounted over the folder");
+        ASSERT_EQ(::system("rm -rf /media/start /media/stick && mkdir -p /media/start /media/stick/DCIM"), 0);
+        writeFileAt("/media/stick/DCIM/covered.jpg");
+        TempFolder cardTree;
+        cardTree.makeDirectory("DCIM");
+        cardTree.writeFile("DCIM/card.jpg");
+        std::unique_ptr<Mounted> card;
+        if (cardAtFirst) card = std::make_unique<Mounted>(cardTree.path(), "/media/stick", "", MS_BIND);
+        test_support::WorkingDirectory there("/media/start");
+        QWidget* files = openFileSelect();
+        ASSERT_TRUE(eventually([&] { return directoryShown() == "/media/start"; })) << directoryShown();
+        choosePattern(EveryPattern);
+        clickDownTheTree({"stick", "DCIM"});
+        ASSERT_TRUE(eventually([&] { return directoryShown() == "/media/stick/DCIM"; })) << directoryShown();
+        ASSERT_TRUE(eventually([&] { return listed() == Names{cardAtFirst ? "card.jpg" : "covered.jpg"}; }));
+
+        if (cardAtFirst) {
+            card.reset();
+        } else {
+            card = std::make_unique<Mounted>(cardTree.path(), "/media/stick", "", MS_BIND);
+        }
+        const std::string nowHolding = cardAtFirst ? "/media" : "/media/stick";
+        EXPECT_TRUE(eventually([&] { return directoryShown() == nowHolding; })) << directoryShown();
+        EXPECT_EQ(driveShown(), nowHolding);
+        const Names nowListed = cardAtFirst ? Names{"start", "stick"} : Names{"DCIM"};
+        EXPECT_TRUE(eventually([&] { return listed() == nowListed; }));
+        click(files, file_select_window::SelectAllButton);
+        click(files, file_select_window::OkButton);
+        EXPECT_EQ(job.JobDirectory, nowHolding + "/");
+        EXPECT_EQ(job.SelectedNames, nowListed);
+        card.reset();
+    }
 }
 
 TEST_F(VolumeBrowsing, StartedOnAVolumeTheBoxWouldNotOfferBoxTreeAndListAgree) {

@@ -121,6 +121,18 @@ Text mountPointHolding(const std::vector<Mount>& mounts, const Text& path) {
     return holding;
 }
 
+bool mountsChangedAt(const std::vector<Mount>& before, const std::vector<Mount>& now, const Text& path) {
+    const auto above = [&path](const Mount& mount) { return isAtOrBelow(path, mount.mountPoint); };
+    auto was = std::find_if(before.begin(), before.end(), above);
+    auto is = std::find_if(now.begin(), now.end(), above);
+    while (was != before.end() && is != now.end()) {
+        if (!(*was == *is)) return true;
+        was = std::find_if(std::next(was), before.end(), above);
+        is = std::find_if(std::next(is), now.end(), above);
+    }
+    return was != before.end() || is != now.end();
+}
+
 bool isMountPoint(const std::vector<Mount>& mounts, const Text& path) {
     return path == "/" ||
            std::any_of(mounts.begin(), mounts.end(), [&](const Mount& mount) { return mount.mountPoint == path; });

@@ -14,6 +14,7 @@ struct Mount {
     Text mountPoint;  // exact bytes, escapes undone
     Text type;
     Text source;
+    friend bool operator==(const Mount&, const Mount&) = default;
 };
 
 // The mounts of a /proc/self/mountinfo text, in its order. The kernel writes a space, tab,
@@ -40,5 +41,9 @@ std::vector<Text> recognisableVolumes(const std::vector<Mount>& mounts, const Te
 Text mountPointHolding(const std::vector<Mount>& mounts, const Text& path);
 
 bool isMountPoint(const std::vector<Mount>& mounts, const Text& path);
+
+// Whether a volume came or went at or above path between the two tables, stacked mounts
+// included: a folder listed under the table `before` may be another folder now.
+bool mountsChangedAt(const std::vector<Mount>& before, const std::vector<Mount>& now, const Text& path);
 
 }  // namespace platform::posix

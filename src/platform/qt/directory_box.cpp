@@ -114,11 +114,18 @@ void DirectoryTreeBox::showVolumesIn(VolumeBox* drives) {
     drives_ = drives;
     if (!drives_) return;
     if (!root_.empty()) drives_->showVolume(root_);
-    // A volume unmounted under the tree: box, tree and list go to the volume that now holds its place.
+    // A volume mounted or unmounted at or above the folder on show, or the tree's own volume
+    // gone: the folder's path may lead to another folder now. Box, tree and list go to the root of
+    // the volume that now holds its place, read afresh.
     drives_->onVolumesChanged([this] {
-        const std::vector<posix::Mount> mounts = posix::readMountTable();
-        if (root_.empty() || posix::isMountPoint(mounts, root_)) return;
-        moveTo(posix::mountPointHolding(mounts, root_), mounts);
+        std::vector<posix::Mount> mounts = posix::readMountTable();
+        const Text shown = path_.empty() ? root_ : path_;
+        const bool moved = !root_.empty() && (!posix::isMountPoint(mounts, root_) ||
+                                              posix::mountsChangedAt(mounts_, mounts, shown));
+        mounts_ = mounts;
+        if (!moved) return;
+        model_.clear();
+        moveTo(posix::mountPointHolding(mounts, shown), mounts);
     });
 }
 
@@ -149,6 +156,7 @@ void DirectoryTreeBox::refuse() {
 }
 
 void DirectoryTreeBox::moveTo(const Text& target, const std::vector<posix::Mount>& mounts) {
+    mounts_ = mounts;
     const Text root = posix::mountPointHolding(mounts, target);
     if (root != root_ || model_.rowCount() == 0) showVolume(root);
     QStandardItem* item = model_.item(0);

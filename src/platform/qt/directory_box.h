@@ -56,6 +56,7 @@ private:
     QStandardItemModel model_;
     Text root_;
     Text path_;
+    std::vector<posix::Mount> mounts_;  // the table under which the folder on show was read
     unsigned move_ = 0;  // counts moves, so that a late answer knows it was overtaken
     unsigned startMove_ = 0;
     QPointer<VolumeBox> drives_;
