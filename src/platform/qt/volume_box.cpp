@@ -61,13 +61,21 @@ void VolumeBox::showPopup() {
     QComboBox::showPopup();
 }
 
-int VolumeBox::indexOf(const Text& root) const { return findData(toBytes(root)); }
+int VolumeBox::indexOf(const Text& root) const {
+    const auto found = rows_.find(root);
+    return found == rows_.end() ? -1 : found->second;
+}
+
+void VolumeBox::addVolume(const QString& text, const Text& root) {
+    rows_.insert_or_assign(root, count());
+    QComboBox::addItem(text, toBytes(root));
+}
 
 void VolumeBox::showVolume(const Text& root) {
     shown_ = root;
     quiet_ = true;
     if (indexOf(root) < 0) {
-        QComboBox::addItem(shownRoot(root, true), toBytes(root));
+        addVolume(shownRoot(root, true), root);
         ask(root);
     }
     setCurrentIndex(indexOf(root));
@@ -90,14 +98,15 @@ void VolumeBox::offerVolumes() {
     }
     quiet_ = true;
     clear();
+    rows_.clear();
     for (const Text& root : roots) {
         const auto was = known.find(root);
         if (was == known.end()) {
-            QComboBox::addItem(shownRoot(root, true), toBytes(root));
+            addVolume(shownRoot(root, true), root);
             ask(root);
             continue;
         }
-        QComboBox::addItem(was->second.text, toBytes(root));
+        addVolume(was->second.text, root);
         setItemData(count() - 1, was->second.answered, AnsweredRole);
         setItemData(count() - 1, was->second.foreground, Qt::ForegroundRole);
     }

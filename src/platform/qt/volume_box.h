@@ -6,6 +6,7 @@
 #include <QComboBox>
 #include <QSocketNotifier>
 #include <functional>
+#include <unordered_map>
 
 #include "platform/controls.h"
 #include "platform/qt/background_call.h"
@@ -39,10 +40,13 @@ private:
     void markAnswered(const Text& root, bool answered);
     void choose(int index);
     int indexOf(const Text& root) const;
+    void addVolume(const QString& text, const Text& root);
 
     EventSink raise_;
     std::function<void()> volumesChanged_;
     Text shown_;
+    // Each offered volume's row: every answer finds its row at once, among thousands of volumes.
+    std::unordered_map<Text, int> rows_;
     int indexAtPopup_ = -1;
     bool quiet_ = false;
     int asking_ = 0;
