@@ -16,5 +16,7 @@ inline constexpr std::string_view RenameInProgress = "正在改名 ";
 inline constexpr std::string_view UndoInProgress = "正在撤销 ";
 inline constexpr std::string_view UndoFinished = "撤销改名结束,请查看!";
 inline constexpr std::string_view UndoFailed = "撤销失败";
+// After the progress of a walk that a volume keeps waiting.
+inline constexpr std::string_view VolumeNotAnswering = "（无响应）";
 
 }  // namespace job

@@ -98,6 +98,9 @@ public:
     // holding nothing, where the path leads elsewhere now. One folder at a time.
     virtual bool holdFolder(const Text& directory, FolderId listed) = 0;
     virtual void releaseFolder() = 0;
+    // Whether the held folder lies on a disk that the kernel serves from this machine, which
+    // answers at once; a network share or a FUSE volume may keep a call waiting for ever.
+    virtual bool heldFolderAnswersAtOnce() { return true; }
 
     // pattern is "directory" + PathSeparator + "file-type pattern". Gives the first bare
     // entry name, or the empty text when nothing matches or the directory cannot be read.

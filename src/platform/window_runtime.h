@@ -52,6 +52,8 @@ struct HandlerBinding {
     Handler handler;
 };
 
+enum class VolumeWait { Began, Unanswered, Answered };
+
 class WindowRuntime {
 public:
     virtual ~WindowRuntime() = default;
@@ -71,7 +73,13 @@ public:
     [[noreturn]] virtual void exit(int code) = 0;
     virtual void atExit(std::function<void()> routine) = 0;
 
+    // The file system for handlers: a call that may wait on a volume keeps the event loop running
+    // until it returns, so that every window answers meanwhile.
     virtual FileSystem& fileSystem() = 0;
+    // Told when such a call begins to let events through, when it has kept its handler waiting
+    // past a person's patience, and when it returned after that. One listener at a time; an
+    // empty function removes it.
+    virtual void onVolumeWaiting(std::function<void(VolumeWait)> told) = 0;
 };
 
 }  // namespace platform

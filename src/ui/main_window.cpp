@@ -10,6 +10,7 @@
 
 #include "job/rename_forecast.h"
 #include "job/rename_walk.h"
+#include "job/status_texts.h"
 #include "job/undo_walk.h"
 #include "ui/about_window.h"
 #include "ui/auto_number_dialog.h"
@@ -96,12 +97,25 @@ void runWalk(Ui& ui, const std::function<void(const std::function<void()>& proce
     auto nextProgress = nextEvents;
     std::size_t filesBetweenClockReads = 1, filesUntilClockRead = 1;
     bool actionsShownUnavailable = false;
+    // The walk has begun once it lets events through, after its first file or while a volume
+    // keeps a call waiting: no event reaches a handler before.
+    const auto showWalkBegun = [&] {
+        if (actionsShownUnavailable) return;
+        showJobActionsAvailability(ui);
+        ui.job.StatusLine.set(job::walkProgressText(ui.job));
+        actionsShownUnavailable = true;
+    };
+    // A volume that keeps the walk waiting is said so beside its progress, until it answers.
+    ui.runtime.onVolumeWaiting([&](platform::VolumeWait wait) {
+        if (!job::walkRunning(ui.job)) return;
+        showWalkBegun();
+        if (wait == platform::VolumeWait::Began) return;
+        Text status = job::walkProgressText(ui.job);
+        if (wait == platform::VolumeWait::Unanswered) status += job::VolumeNotAnswering;
+        ui.job.StatusLine.set(std::move(status));
+    });
     walk([&] {
-        // The walk has begun: no event reaches a handler before this.
-        if (!actionsShownUnavailable) {
-            showJobActionsAvailability(ui);
-            actionsShownUnavailable = true;
-        }
+        showWalkBegun();
         if (--filesUntilClockRead > 0) return;
         const auto now = std::chrono::steady_clock::now();
         if (now - lastClockRead < ClockInterval) {
@@ -119,6 +133,7 @@ void runWalk(Ui& ui, const std::function<void(const std::function<void()>& proce
         ui.runtime.processPendingEvents();
         nextEvents = std::chrono::steady_clock::now() + EventInterval;
     });
+    ui.runtime.onVolumeWaiting({});
     showJobActionsAvailability(ui);
 }
 

@@ -10,7 +10,8 @@
 // column (every row of a report list shows the argument in column N: "N=text"),
 // key (a key sequence such as "Ctrl+A" to the focused control, once the window is the active one),
 // focus (until the control has the keyboard focus),
-// current (a report list's current cell is at "row,column" and shows the text: "row,column=text").
+// current (a report list's current cell is at "row,column" and shows the text: "row,column=text"),
+// cell (until a report list's cell shows the text: "row,column=text").
 #include <QAbstractButton>
 #include <QAbstractItemModel>
 #include <QAbstractSpinBox>
@@ -117,6 +118,12 @@ private:
                 current.data().toString() != step.argument.section('=', 1)) {
                 return false;
             }
+        } else if (step.action == "cell") {
+            auto* table = qobject_cast<QTableView*>(control);
+            if (!table) fail("not a report list: " + step.control);
+            const QString place = step.argument.section('=', 0, 0);
+            const QModelIndex cell = table->model()->index(place.section(',', 0, 0).toInt(), place.section(',', 1).toInt());
+            if (cell.data().toString() != step.argument.section('=', 1)) return false;
         } else if (step.action == "column") {
             auto* table = qobject_cast<QTableView*>(control);
             if (!table) fail("not a report list: " + step.control);

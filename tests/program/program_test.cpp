@@ -178,7 +178,8 @@ TEST(Program, EndingDuringARenameWalkKeepsEveryFileUnderOneOfItsTwoNames) {
                                    step(FileSelect, "按钮3", "click") + step(FileSelect, "按钮1", "click") +
                                    step(Main, "标签1", "expect", "共选择 3000 个文件") +
                                    step(Main, "按钮3", "click") + step(AutoNumber, "按钮1", "click") +
-                                   step(Main, "按钮2", "click") + c.wayOut;
+                                   step(Main, "按钮2", "click") +
+                                   step(Main, "超级列表框1", "cell", "0,5=改名成功") + c.wayOut;
         const Outcome outcome = runProgram(folder.path(), script);
         ASSERT_EQ(outcome.exitCode, 0) << c.behaviour << "\n" << outcome.errors;
 

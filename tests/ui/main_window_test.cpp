@@ -218,7 +218,8 @@ TEST_F(MainWindow, DuringAWalkOnlyTheActionsThatWouldChangeItAreUnavailable) {
     });
     click(main, main_window::RenameButton);
 
-    EXPECT_EQ(statusDuringWalk, QString::fromUtf8("正在改名 1/3"));
+    // The events came while the walk took hold of its folder, before its first file.
+    EXPECT_EQ(statusDuringWalk, QString::fromUtf8("正在改名 0/3"));
     EXPECT_EQ(enabledDuringWalk, (std::map<std::string, bool>{
                                      {"Quorvel-批量文件改名 按钮1", true},
                                      {"Quorvel-批量文件改名 按钮2", false},
@@ -254,7 +255,14 @@ TEST_F(MainWindow, EscStopsAWalkAfterTheFileInFlight) {
     main->activateWindow();
     settle();
     renameList()->setFocus();  // where a keyboard user's focus is while reading the rows
-    QTimer::singleShot(0, [&] { QTest::keyClick(renameList(), Qt::Key_Escape); });
+    // Pressed once the first file is renamed (events also come while the walk takes hold of its folder).
+    QTimer escape;
+    QObject::connect(&escape, &QTimer::timeout, [&] {
+        if (job.Walk.done == 0) return;
+        escape.stop();
+        QTest::keyClick(renameList(), Qt::Key_Escape);
+    });
+    escape.start(0);
     click(main, main_window::RenameButton);
     EXPECT_EQ(folder.files(),
               (std::map<std::string, std::string>{{"A001.jpg", "a.jpg"}, {"b.jpg", "b.jpg"}, {"c.jpg", "c.jpg"}}));

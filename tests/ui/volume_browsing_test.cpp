@@ -11,6 +11,8 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QListView>
+#include <QTest>
+#include <QTimer>
 #include <QTreeView>
 #include <chrono>
 #include <cstring>
@@ -20,10 +22,13 @@
 #include <memory>
 #include <thread>
 
+#include "job/selection_import.h"
+#include "platform/posix/posix_file_system.h"
 #include "support/own_mounts.h"
 #include "support/temp_folder.h"
 #include "support/ui_fixture.h"
 #include "support/volume.h"
+#include "ui/auto_number_dialog.h"
 #include "ui/file_select_window.h"
 #include "ui/main_window.h"
 
@@ -356,6 +361,68 @@ TEST_F(VolumeBrowsing, AVolumeComingOrGoingAboveTheFolderOnShowMovesTheWholeWind
         EXPECT_EQ(job.JobDirectory, nowHolding + "/");
         EXPECT_EQ(job.SelectedNames, nowListed);
         card.reset();
+    }
+}
+
+// A volume that stops answering after the import: numbering, the rename and Ctrl+Z wait for it
+// with every window answering, say so, and end truthfully once it answers.
+TEST_F(VolumeBrowsing, AVolumeThatStopsAnsweringAfterTheImportHoldsUpNoWindow) {
+    TempFolder backing;
+    for (const char* name : {"a.jpg", "b.jpg", "c.jpg"}) backing.writeFile(name);
+    StandInDaemon usb(backing.path(), "/media/usb");
+    main_window::show(ui);
+    QWidget* main = window(MainTitle);
+    job::importSelection(job, "/media/usb", {"a.jpg", "b.jpg", "c.jpg"},
+                         platform::posix::PosixFileSystem().folderId("/media/usb"));
+    const auto statusShown = [&] { return control<QLabel>(main, main_window::StatusLabel)->text(); };
+    const auto resultsShown = [&] {
+        QStringList results;
+        for (std::size_t row = 0; row < 3; ++row) results << shown(job.RenameTable.cell(row, job::ColResult).c_str());
+        return results;
+    };
+
+    const struct {
+        const char* action;
+        std::function<void()> act;
+        bool saysNotAnswering;
+        std::vector<std::string> namesAfter;
+        QStringList resultsAfter;
+        const char* statusAfter;
+    } actions[] = {
+        {"numbering",
+         [&] {
+             click(main, main_window::AutoNumberButton);
+             click(window("自动编号改名"), auto_number_dialog::OkButton);
+         },
+         false, {"a.jpg", "b.jpg", "c.jpg"}, {"", "", ""}, "共选择 3 个文件"},
+        {"the rename", [&] { click(main, main_window::RenameButton); }, true, {"A001.jpg", "A002.jpg", "A003.jpg"},
+         {shown("改名成功"), shown("改名成功"), shown("改名成功")}, "改名处理结束,请查看!"},
+        {"Ctrl+Z",
+         [&] {
+             main->activateWindow();
+             QTest::keyClick(main, Qt::Key_Z, Qt::ControlModifier);
+         },
+         true, {"a.jpg", "b.jpg", "c.jpg"}, {"", "", ""}, "撤销改名结束,请查看!"},
+    };
+    for (const auto& action : actions) {
+        SCOPED_TRACE(action.action);
+        if (std::string(action.action) == "numbering") job.NumberingRule = {"A", "001", "1"};
+        StoppedProcesses stopped({usb.pid()}, StoppedFor);
+        // Runs only if the event loop runs while the action waits on the volume.
+        bool answered = false;
+        QString statusWhileWaiting;
+        QTimer::singleShot(1500, [&] {
+            answered = true;
+            statusWhileWaiting = statusShown();
+            stopped.resume();
+        });
+        action.act();
+        EXPECT_TRUE(eventually([&] { return answered; }));
+        EXPECT_FALSE(stopped.resumedByDeadline()) << "the window waited for the volume";
+        if (action.saysNotAnswering) EXPECT_TRUE(statusWhileWaiting.endsWith(shown("（无响应）"))) << statusWhileWaiting.toStdString() << "|";
+        EXPECT_EQ(backing.names(), action.namesAfter);
+        EXPECT_EQ(resultsShown(), action.resultsAfter) << job.RenameTable.failureReason(0);
+        EXPECT_TRUE(eventually([&] { return statusShown() == shown(action.statusAfter); })) << statusShown().toStdString();
     }
 }
 

@@ -6,6 +6,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/statfs.h>
 #include <sys/statvfs.h>
 #include <sys/sysmacros.h>
 #include <unistd.h>
@@ -439,6 +440,26 @@ FolderId PosixFileSystem::folderId(const Text& directory) {
 bool PosixFileSystem::holdFolder(const Text& directory, FolderId listed) { return held_.hold(directory, listed); }
 
 void PosixFileSystem::releaseFolder() { held_.release(); }
+
+bool PosixFileSystem::heldFolderAnswersAtOnce() {
+    // The file systems of this machine's own disks and memory; network file systems and FUSE
+    // volumes are not among them.
+    static constexpr unsigned long LocalDisks[] = {
+        0xEF53,      // ext2, ext3, ext4
+        0x58465342,  // xfs
+        0x9123683E,  // btrfs
+        0x01021994,  // tmpfs
+        0x858458F6,  // ramfs
+        0x4D44,      // vfat
+        0x2011BAB0,  // exfat
+        0x7366746E,  // ntfs3
+        0xF2F52010,  // f2fs
+    };
+    struct statfs volume {};
+    if (held_.descriptor() < 0 || ::fstatfs(held_.descriptor(), &volume) != 0) return false;
+    return std::find(std::begin(LocalDisks), std::end(LocalDisks), static_cast<unsigned long>(volume.f_type)) !=
+           std::end(LocalDisks);
+}
 
 Text PosixFileSystem::findFirst(const Text& pattern, FindState& state) {
     state.reset();

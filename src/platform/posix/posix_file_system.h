@@ -46,6 +46,7 @@ public:
     Place placeOf(const Text& path) const;
     // The held folder's descriptor where directory is the held folder, else -1.
     int descriptorOf(const Text& directory) const;
+    int descriptor() const { return descriptor_; }
 
 private:
     Text directory_;  // ends with the separator
@@ -76,6 +77,7 @@ public:
     FolderId folderId(const Text& directory) override;
     bool holdFolder(const Text& directory, FolderId listed) override;
     void releaseFolder() override;
+    bool heldFolderAnswersAtOnce() override;
     Text findFirst(const Text& pattern, FindState& state) override;
     FolderListing listFolder(const Text& directory, ListingDetail detail) override;
     std::optional<EntryId> entryId(const Text& path) override;

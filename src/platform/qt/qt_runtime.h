@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/posix/posix_file_system.h"
+#include "platform/qt/patient_file_system.h"
 #include "platform/qt/qt_window.h"
 #include "platform/window_runtime.h"
 
@@ -28,7 +29,10 @@ public:
     void processPendingEvents() override;
     [[noreturn]] void exit(int code) override;
     void atExit(std::function<void()> routine) override;
-    FileSystem& fileSystem() override { return *fileSystem_; }
+    FileSystem& fileSystem() override { return handlersFileSystem_; }
+    void onVolumeWaiting(std::function<void(VolumeWait)> told) override {
+        handlersFileSystem_.onWaiting(std::move(told));
+    }
     // For controls that list folders away from the event loop: their calls may outlive the runtime.
     std::shared_ptr<FileSystem> sharedFileSystem() const { return fileSystem_; }
 
@@ -47,6 +51,7 @@ private:
 
     QApplication& application_;
     std::shared_ptr<posix::PosixFileSystem> fileSystem_ = std::make_shared<posix::PosixFileSystem>();
+    PatientFileSystem handlersFileSystem_{std::make_shared<posix::PosixFileSystem>()};
     std::vector<std::unique_ptr<QtWindow>> windows_;
     std::vector<std::unique_ptr<QtWindow>> closedDuringHandler_;
     int handlersRunning_ = 0;
