@@ -49,7 +49,6 @@ private:
     void showVolumesOfTreesInDriveBoxes();
     // Where the window's outer frame opens on the screen.
     QPoint openingPosition() const;
-    static QPoint keptOnScreen(QPoint at, QSize outer, const QRect& room);
     void nameForScreenReaders(const ControlDesign& design);
     // Whether a handler acts on the left button pressed on this control.
     bool isPressed(const Text& control) const;
