@@ -48,8 +48,8 @@ TEST(OpeningSpot, TriesEachPlaceInTurn) {
     };
     const Case cases[] = {
         {"the designed place, clear of the row", childOf({50, 521}, FileSelection, {50, 50}, tall), {50, 50}},
-        {"right of the main window, level with its top", childOf({0, 100}, FileSelection, {50, 50}, wide),
-         {736, 100}},
+        {"right of the main window, level with its top",
+         childOf({10, 300}, FileSelection, {50, 50}, {0, 0, 1366, 768}), {746, 300}},
         {"left of the main window where the right has no room", childOf({552, 0}, FileSelection, {50, 50}, wide),
          {29, 0}},
         {"below the row, at the designed left", childOf({300, 0}, FileSelection, {50, 50}, small), {50, 73}},
