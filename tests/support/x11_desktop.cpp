@@ -6,12 +6,23 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <filesystem>
+#include <fstream>
 #include <stdexcept>
 
 #include "support/process.h"
 #include "support/x_server.h"
 
 namespace test_support {
+namespace {
+
+void writeFile(const std::string& path, const std::string& content) {
+    std::ofstream file(path, std::ios::binary);
+    file << content;
+    if (!file.flush()) throw std::runtime_error("cannot write " + path);
+}
+
+}  // namespace
 
 std::string X11Desktop::missingTools() {
     std::string missing;
@@ -37,14 +48,23 @@ void X11Desktop::start(int width, int height) {
     xserver_ = xserver.pid;
     display_ = xserver.display;
 
-    // Its settings are the system's; what it writes goes to a folder of the test's own.
+    // Frames far thicker than the designs reckon with (16-pixel sides, a 66-pixel caption and a
+    // 32-pixel bottom edge, where the designs count 4, 23 and 4), as heavy themes draw them.
+    const std::string theme = home_.pathOf("data/themes/QuorvelThick/openbox-3");
+    std::filesystem::create_directories(theme);
+    writeFile(theme + "/themerc", "border.width: 10\npadding.width: 6\npadding.height: 14\n");
+    writeFile(home_.pathOf("rc.xml"), R"(<?xml version="1.0" encoding="UTF-8"?>
+<openbox_config xmlns="http://openbox.org/3.4/rc"><theme><name>QuorvelThick</name></theme></openbox_config>
+)");
+    // What it writes goes to a folder of the test's own.
     const std::string log = home_.pathOf("openbox.log");
     const int output = ::open(log.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
     if (output < 0) throw std::runtime_error("cannot write " + log);
     try {
         windowManager_ = spawn({"env", "DISPLAY=" + display_, "HOME=" + home_.path(),
                                 "XDG_CONFIG_HOME=" + home_.pathOf("config"), "XDG_CACHE_HOME=" + home_.pathOf("cache"),
-                                "XDG_DATA_HOME=" + home_.pathOf("data"), "openbox", "--sm-disable"},
+                                "XDG_DATA_HOME=" + home_.pathOf("data"), "openbox", "--sm-disable", "--config-file",
+                                home_.pathOf("rc.xml")},
                                {.output = output});
     } catch (...) {
         ::close(output);

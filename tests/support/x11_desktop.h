@@ -14,7 +14,7 @@ namespace test_support {
 
 // An X11 desktop of the test's own: openbox, a window manager that frames windows, tells their
 // frames' sizes (_NET_FRAME_EXTENTS) and honours the places that programs ask for, on an X server
-// of its own (Xvfb). Both servers and their files end with this object, or with the guard when
+// of its own (Xvfb). Its frames are thicker than the windows' designs reckon with. Both servers and their files end with this object, or with the guard when
 // the test process dies.
 class X11Desktop {
 public:
