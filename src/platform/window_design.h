@@ -96,7 +96,7 @@ enum class Placement {
     Beside,
 };
 
-// Parts of a window's client area that the windows shown under it keep clear of.
+// Areas of a window's client area that the windows shown under it keep clear of.
 struct KeptInView {
     ScreenArea row;  // wherever the screen has room
     // Where no place on the screen leaves the row clear, the window covers as little of the row
