@@ -114,7 +114,20 @@ Spot leastCovering(Spot designed, const Opening& opening, const KeptInView& keep
                              [&](Spot a, Spot b) { return cost(a) < cost(b); });
 }
 
+// How much a window covers of the parts to keep in view: first of `always`, then of the row.
+std::tuple<std::int64_t, std::int64_t> coverOf(Spot at, const Opening& opening) {
+    if (!opening.keepInView) return {0, 0};
+    const ScreenArea frame = frameAt(at, opening);
+    return {coveredArea(frame, opening.keepInView->always), coveredArea(frame, opening.keepInView->row)};
+}
+
 }  // namespace
+
+std::optional<Spot> betterSpot(const Opening& opening, Spot at) {
+    const Spot best = openingSpot(opening);
+    if (coverOf(at, opening) <= coverOf(best, opening)) return std::nullopt;
+    return best;
+}
 
 Spot openingSpot(const Opening& opening) {
     const Spot designed = keptOnScreen(designedSpot(opening), opening);

@@ -38,4 +38,9 @@ struct Opening {
 // least of the row, never its `always` part where the screen has room for that.
 Spot openingSpot(const Opening& opening);
 
+// Where a window shown at `at` goes once its frame is drawn, with `opening` giving the frame's
+// real size: to openingSpot where that covers less of the row (or of its `always` part), and
+// nowhere (it stays) where it covers as little there already.
+std::optional<Spot> betterSpot(const Opening& opening, Spot at);
+
 }  // namespace platform

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 namespace platform {
@@ -97,6 +98,31 @@ TEST(OpeningSpot, AWindowBesideAnAreaGoesRightOfItThenBelowItThenWhereDesigned) 
                               .height = MainHeight, .screen = c.screen};
         EXPECT_EQ(openingSpot(opening), c.expected) << c.behaviour << ": got " << shown(openingSpot(opening));
     }
+}
+
+TEST(OpeningSpot, AWindowFramedLargerThanReckonedMovesOnlyWhereThatCoversLess) {
+    const ScreenArea scaled{0, 0, 1093, 614}, tall{0, 0, 1280, 1024};
+    // Framed 533 x 498 where 515 x 463 was reckoned with: pushed up onto the row by the window
+    // manager, or left where it was shown.
+    constexpr Size Framed{533, 498};
+    struct Case {
+        const char* behaviour;
+        Opening opening;
+        Spot at;
+        std::optional<Spot> expected;
+    };
+    const Case cases[] = {
+        {"clear of the row: it stays", childOf({50, 521}, Framed, {50, 50}, tall), {50, 50}, std::nullopt},
+        {"over the first two buttons: where it covers least",
+         childOf({178, 78}, Framed, {50, 50}, scaled), {50, 116}, Spot{560, 116}},
+        {"covering more of the row than the screen's right edge: there",
+         childOf({178, 78}, Framed, {50, 50}, scaled), {500, 116}, Spot{560, 116}},
+        {"covering as little as any place: it stays", childOf({178, 78}, Framed, {50, 50}, scaled), {560, 116},
+         std::nullopt},
+        {"with no row to keep clear: it stays", {.design = {50, 50}, .width = 533, .height = 498, .screen = scaled},
+         {50, 116}, std::nullopt},
+    };
+    for (const Case& c : cases) EXPECT_EQ(betterSpot(c.opening, c.at), c.expected) << c.behaviour;
 }
 
 // Wherever the main window stands, the window opens on the screen; it clears the row wherever

@@ -39,6 +39,29 @@ constexpr int ComboBoxHeight = 22;
 // On Wayland the compositor chooses where windows open; a client cannot move them.
 bool compositorPlacesWindows() { return QGuiApplication::platformName().startsWith(QStringLiteral("wayland")); }
 
+// Runs `then` once, when the window is first shown on the screen.
+class FirstExposure final : public QObject {
+public:
+    FirstExposure(QWindow* window, std::function<void()> then) : QObject(window), then_(std::move(then)) {
+        window->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Expose && static_cast<QWindow*>(watched)->isExposed()) {
+            watched->removeEventFilter(this);
+            deleteLater();
+            then_();
+        }
+        return false;
+    }
+
+private:
+    std::function<void()> then_;
+};
+
+void whenFirstExposed(QWindow* window, std::function<void()> then) { new FirstExposure(window, std::move(then)); }
+
 ScreenArea areaOf(const QRect& rect) { return {rect.x(), rect.y(), rect.width(), rect.height()}; }
 
 bool opensOverItsParent(const WindowDesign& design) { return design.placement == Placement::CentredOverParent; }
@@ -194,6 +217,12 @@ QtWindow::QtWindow(QtRuntime& runtime, const WindowDesign& design, QWidget* pare
         widget_->winId();
         widget_->windowHandle()->setTransientParent(nullptr);
     }
+    if (parentWidget && !compositorPlacesWindows()) {
+        // An X11 window manager frames a window only as it shows it, and may frame it thicker
+        // than the window it is shown under, by which its place was reckoned.
+        widget_->winId();
+        whenFirstExposed(widget_->windowHandle(), [this] { placeOnceFramed(); });
+    }
     exposeAs(widget_, parentWidget ? QAccessible::Dialog : QAccessible::Window);
     ready_ = true;
 }
@@ -277,7 +306,7 @@ void QtWindow::nameForScreenReaders(const ControlDesign& design) {
     }
 }
 
-QPoint QtWindow::openingPosition() const {
+Opening QtWindow::opening() const {
     Opening opening{.placement = design_.placement,
                     .design = {design_.left, design_.top},
                     .beside = design_.beside,
@@ -306,8 +335,21 @@ QPoint QtWindow::openingPosition() const {
         const KeptInView& keep = *opener->design().keepInView;
         opening.keepInView = KeptInView{onScreen(keep.row), onScreen(keep.always)};
     }
-    const Spot at = openingSpot(opening);
+    return opening;
+}
+
+QPoint QtWindow::openingPosition() const {
+    const Spot at = openingSpot(opening());
     return {at.left, at.top};
+}
+
+void QtWindow::placeOnceFramed() {
+    const QRect frame = widget_->frameGeometry();
+    if (frame == widget_->geometry()) return;  // no window manager framed it
+    Opening framed = opening();
+    framed.width = frame.width();
+    framed.height = frame.height();
+    if (const auto better = betterSpot(framed, {frame.x(), frame.y()})) widget_->move(better->left, better->top);
 }
 
 QWidget* QtWindow::control(std::string_view name) const {
