@@ -32,10 +32,10 @@ std::string X11Desktop::missingTools() {
     return missing;
 }
 
-X11Desktop::X11Desktop(int width, int height) {
+X11Desktop::X11Desktop(int width, int height, Frames frames) {
     guard_.removeOnDeath(home_.path());
     try {
-        start(width, height);
+        start(width, height, frames);
     } catch (...) {
         stopProcess(windowManager_);
         stopProcess(xserver_);
@@ -43,7 +43,7 @@ X11Desktop::X11Desktop(int width, int height) {
     }
 }
 
-void X11Desktop::start(int width, int height) {
+void X11Desktop::start(int width, int height, Frames frames) {
     const XServer xserver = startXvfb(width, height, home_.pathOf("xvfb.log"), guard_);
     xserver_ = xserver.pid;
     display_ = xserver.display;
@@ -53,9 +53,12 @@ void X11Desktop::start(int width, int height) {
     const std::string theme = home_.pathOf("data/themes/QuorvelThick/openbox-3");
     std::filesystem::create_directories(theme);
     writeFile(theme + "/themerc", "border.width: 10\npadding.width: 6\npadding.height: 14\n");
+    const std::string undecorated =
+        R"(<applications><application type="normal"><decor>no</decor></application></applications>)";
     writeFile(home_.pathOf("rc.xml"), R"(<?xml version="1.0" encoding="UTF-8"?>
-<openbox_config xmlns="http://openbox.org/3.4/rc"><theme><name>QuorvelThick</name></theme></openbox_config>
-)");
+<openbox_config xmlns="http://openbox.org/3.4/rc"><theme><name>QuorvelThick</name></theme>)" +
+                                          (frames == Frames::ThickerOnDialogs ? undecorated : "") +
+                                          "</openbox_config>\n");
     // What it writes goes to a folder of the test's own.
     const std::string log = home_.pathOf("openbox.log");
     const int output = ::open(log.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);

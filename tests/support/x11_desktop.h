@@ -21,8 +21,14 @@ public:
     // The tools that are missing here, empty when there are none.
     static std::string missingTools();
 
+    enum class Frames {
+        Alike,
+        // Main windows without a caption, so that a window shown under one gets a thicker frame.
+        ThickerOnDialogs,
+    };
+
     // A screen of width x height pixels; throws when a server does not come up.
-    X11Desktop(int width, int height);
+    X11Desktop(int width, int height, Frames frames);
     ~X11Desktop();
     X11Desktop(const X11Desktop&) = delete;
     X11Desktop& operator=(const X11Desktop&) = delete;
@@ -30,7 +36,7 @@ public:
     const std::string& display() const { return display_; }
 
 private:
-    void start(int width, int height);
+    void start(int width, int height, Frames frames);
 
     MountGuard guard_;
     TempFolder home_;

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <exception>
 #include <memory>
+#include <string>
 
 #include "support/x11_desktop.h"
 
@@ -23,11 +24,16 @@ const X11Session& x11Session() { return session; }
 }  // namespace test_support
 
 // The windows as an X11 client of a desktop of the tests' own. QUORVEL_X11_SCREEN names its
-// screen as "WIDTHxHEIGHT@SCALE": WIDTH x HEIGHT pixels, shown at SCALE (1.25 for 125 %).
+// screen as "WIDTHxHEIGHT@SCALE": WIDTH x HEIGHT pixels, shown at SCALE (1.25 for 125 %);
+// QUORVEL_X11_FRAMES=thicker-on-dialogs gives main windows thinner frames than the others.
 int main(int argc, char** argv) {
     int width = 1024, height = 768;
     double scale = 1;
     if (const char* asked = std::getenv("QUORVEL_X11_SCREEN")) std::sscanf(asked, "%dx%d@%lf", &width, &height, &scale);
+    const char* frames = std::getenv("QUORVEL_X11_FRAMES");
+    const auto framing = frames && std::string(frames) == "thicker-on-dialogs"
+                             ? test_support::X11Desktop::Frames::ThickerOnDialogs
+                             : test_support::X11Desktop::Frames::Alike;
 
     test_support::X11Session& session = test_support::session;
     std::unique_ptr<test_support::X11Desktop> desktop;
@@ -36,7 +42,7 @@ int main(int argc, char** argv) {
         session.toolsMissing = true;
     } else {
         try {
-            desktop = std::make_unique<test_support::X11Desktop>(width, height);
+            desktop = std::make_unique<test_support::X11Desktop>(width, height, framing);
         } catch (const std::exception& failure) {
             session.whyNot = failure.what();
         }

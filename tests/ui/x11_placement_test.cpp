@@ -95,7 +95,8 @@ TEST_F(X11Placement, NoChildWindowCoversTheMainWindowsButtonsWhereverItStands) {
                 ASSERT_TRUE(QTest::qWaitFor(
                     [&] { return (opened = window(child.design.title)) != nullptr && framed(opened); }, WaitMs));
                 const QRect frame = opened->frameGeometry();
-                EXPECT_TRUE(screen.contains(frame)) << shown(frame);
+                // A pixel over where the scale rounds the frame's place and size each on its own.
+                EXPECT_TRUE(screen.adjusted(-1, -1, 1, 1).contains(frame)) << shown(frame);
 
                 QRect row, always;
                 std::string covered;
