@@ -84,7 +84,8 @@ struct ScreenArea {
     int height = 0;
 };
 
-// Where a window opens. Wherever that is, it opens wholly on the screen when it fits on it.
+// Where a window opens. Wherever that is, it opens wholly on the screen when it fits on it, and
+// clear of the part of its parent that must stay in view (WindowDesign::keepInView).
 // Where the compositor chooses the places (Wayland), a window shown under another stays above it
 // only when it opens centred over it; any other is a window of its own there.
 enum class Placement {
@@ -93,6 +94,14 @@ enum class Placement {
     // Beside another area: to its right where the screen has room, else below it, else at the
     // design's left and top.
     Beside,
+};
+
+// Areas of a window's client area that the windows shown under it keep clear of.
+struct KeptInView {
+    ScreenArea row;  // wherever the screen has room
+    // Where no place on the screen leaves the row clear, the window covers as little of the row
+    // as it can, and never this part of it where the screen has room for that.
+    ScreenArea always;
 };
 
 // Left, top, width and height are the window's outer frame on the screen.
@@ -106,9 +115,8 @@ struct WindowDesign {
     std::vector<ControlDesign> controls;
     Placement placement = Placement::AtDesign;
     ScreenArea beside;  // for Placement::Beside
-    // Part of the client area that windows shown under this one never cover where the screen
-    // has room (the row of buttons that opens them).
-    std::optional<ScreenArea> keepInView;
+    // The row of buttons that opens the windows shown under this one.
+    std::optional<KeptInView> keepInView;
 };
 
 }  // namespace platform

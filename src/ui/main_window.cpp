@@ -73,7 +73,8 @@ const platform::WindowDesign& design() {
         },
         .placement = platform::Placement::Beside,
         .beside = fileSelectionPlace(),
-        .keepInView = platform::ScreenArea{8, 6, 496, 32},
+        // All six buttons; always "选择文件" and "确定改名", which open and end a job.
+        .keepInView = platform::KeptInView{.row = {8, 6, 496, 32}, .always = {8, 6, 163, 32}},
     };
     return window;
 }

@@ -3,65 +3,13 @@
 
 #include "support/weston.h"
 
-#include <fcntl.h>
-#include <signal.h>
-#include <unistd.h>
-
-#include <chrono>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <stdexcept>
-#include <thread>
 
 #include "support/process.h"
+#include "support/x_server.h"
 
 namespace test_support {
-namespace {
-
-// Generous: both servers start in well under a second on an idle machine.
-constexpr auto StartTimeout = std::chrono::seconds(60);
-
-std::string contentOf(const std::string& path) {
-    std::ifstream file(path, std::ios::binary);
-    std::ostringstream content;
-    content << file.rdbuf();
-    return content.str();
-}
-
-// Xvfb writes its display number, alone on a line, to the file descriptor -displayfd names.
-std::string displayNumberIn(const std::string& output) {
-    std::istringstream lines(output);
-    for (std::string line; std::getline(lines, line);) {
-        if (!line.empty() && line.find_first_not_of("0123456789") == std::string::npos) return line;
-    }
-    return {};
-}
-
-template <typename Ready>
-bool waitUntil(Ready ready) {
-    const auto deadline = std::chrono::steady_clock::now() + StartTimeout;
-    while (!ready()) {
-        if (std::chrono::steady_clock::now() >= deadline) return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    return true;
-}
-
-// Reaps the process when it has ended, so that its id is never signalled again.
-bool running(pid_t& pid) {
-    if (pid > 0 && waitFor(pid, {}) != -2) pid = -1;
-    return pid > 0;
-}
-
-void stop(pid_t& pid) {
-    if (pid <= 0) return;
-    ::kill(pid, SIGTERM);
-    if (waitFor(pid, std::chrono::seconds(10)) == -2) killAndReap(pid);
-    pid = -1;
-}
-
-}  // namespace
 
 std::string Weston::missingTools() {
     std::string missing;
@@ -76,37 +24,16 @@ Weston::Weston(int width, int height) : socket_("quorvel-weston") {
     try {
         start(width, height);
     } catch (...) {
-        stop(weston_);
-        stop(xserver_);
+        stopProcess(weston_);
+        stopProcess(xserver_);
         throw;
     }
 }
 
 void Weston::start(int width, int height) {
-    const std::string xOutput = runtime_.pathOf("xvfb.log");
-    const int xLog = ::open(xOutput.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
-    if (xLog < 0) throw std::runtime_error("cannot write " + xOutput);
-    try {
-        xserver_ = spawn({"Xvfb", "-displayfd", "1", "-screen", "0",
-                          std::to_string(width) + "x" + std::to_string(height) + "x24", "-nolisten", "tcp"},
-                         {.output = xLog});
-    } catch (...) {
-        ::close(xLog);
-        throw;
-    }
-    ::close(xLog);
-    guard_.killOnDeath(xserver_);
-    if (!waitUntil([&] { return !displayNumberIn(contentOf(xOutput)).empty() || !running(xserver_); })) {
-        throw std::runtime_error("Xvfb did not start: " + contentOf(xOutput));
-    }
-    const std::string number = displayNumberIn(contentOf(xOutput));
-    if (number.empty()) throw std::runtime_error("Xvfb did not start: " + contentOf(xOutput));
-    display_ = ":" + number;
-    // What a server killed by the guard leaves behind, removed once it is killed (the guard goes
-    // through its steps newest first).
-    guard_.removeOnDeath("/tmp/.X" + number + "-lock");
-    guard_.removeOnDeath("/tmp/.X11-unix/X" + number);
-    guard_.killOnDeath(xserver_);
+    const XServer xserver = startXvfb(width, height, runtime_.pathOf("xvfb.log"), guard_);
+    xserver_ = xserver.pid;
+    display_ = xserver.display;
 
     // --debug lets weston-screenshooter take pictures; the log scope "proto" records requests.
     weston_ = spawn({"env", "XDG_RUNTIME_DIR=" + runtime_.path(), "DISPLAY=" + display_, "weston",
@@ -116,10 +43,10 @@ void Weston::start(int width, int height) {
     guard_.killOnDeath(weston_);
     // Windows are placed and drawn once the shell's own client has drawn the desktop.
     const bool ready = waitUntil([&] {
-        return !running(weston_) || protocolLog().find("desktop_ready") != std::string::npos;
+        return !stillRunning(weston_) || protocolLog().find("desktop_ready") != std::string::npos;
     });
-    if (!ready || !running(weston_)) {
-        throw std::runtime_error("weston did not start: " + contentOf(runtime_.pathOf("weston.log")));
+    if (!ready || !stillRunning(weston_)) {
+        throw std::runtime_error("weston did not start: " + fileContent(runtime_.pathOf("weston.log")));
     }
     // Weston's X11 backend moves its pointer by the distance between two motions of the X
     // pointer, and takes the first motion only as a start. Pushed against two opposite corners
@@ -132,8 +59,8 @@ void Weston::start(int width, int height) {
 }
 
 Weston::~Weston() {
-    stop(weston_);
-    stop(xserver_);
+    stopProcess(weston_);
+    stopProcess(xserver_);
 }
 
 std::string Weston::screenshot() {
@@ -159,6 +86,6 @@ bool Weston::pressKey(const std::string& name) {
     return runCommand({"env", "DISPLAY=" + display_, "xdotool", "key", name}).exitCode == 0;
 }
 
-std::string Weston::protocolLog() const { return contentOf(runtime_.pathOf("weston.log")); }
+std::string Weston::protocolLog() const { return fileContent(runtime_.pathOf("weston.log")); }
 
 }  // namespace test_support

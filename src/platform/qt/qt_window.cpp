@@ -25,6 +25,7 @@
 #include "platform/qt/qt_runtime.h"
 #include "platform/qt/text_conversion.h"
 #include "platform/qt/volume_box.h"
+#include "platform/window_placement.h"
 
 namespace platform::qt {
 namespace {
@@ -34,11 +35,34 @@ constexpr int FrameWidth = 4;
 constexpr int CaptionHeight = 23;
 // A combo box's design height is that of its dropped-down list; its box is one text line high.
 constexpr int ComboBoxHeight = 22;
-// Between a window and the area it opens beside.
-constexpr int WindowGap = 8;
 
 // On Wayland the compositor chooses where windows open; a client cannot move them.
 bool compositorPlacesWindows() { return QGuiApplication::platformName().startsWith(QStringLiteral("wayland")); }
+
+// Runs `then` once, when the window is first shown on the screen.
+class FirstExposure final : public QObject {
+public:
+    FirstExposure(QWindow* window, std::function<void()> then) : QObject(window), then_(std::move(then)) {
+        window->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Expose && static_cast<QWindow*>(watched)->isExposed()) {
+            watched->removeEventFilter(this);
+            deleteLater();
+            then_();
+        }
+        return false;
+    }
+
+private:
+    std::function<void()> then_;
+};
+
+void whenFirstExposed(QWindow* window, std::function<void()> then) { new FirstExposure(window, std::move(then)); }
+
+ScreenArea areaOf(const QRect& rect) { return {rect.x(), rect.y(), rect.width(), rect.height()}; }
 
 bool opensOverItsParent(const WindowDesign& design) { return design.placement == Placement::CentredOverParent; }
 
@@ -193,6 +217,12 @@ QtWindow::QtWindow(QtRuntime& runtime, const WindowDesign& design, QWidget* pare
         widget_->winId();
         widget_->windowHandle()->setTransientParent(nullptr);
     }
+    if (parentWidget && !compositorPlacesWindows()) {
+        // An X11 window manager frames a window only as it shows it, and may frame it thicker
+        // than the window it is shown under, by which its place was reckoned.
+        widget_->winId();
+        whenFirstExposed(widget_->windowHandle(), [this] { placeOnceFramed(); });
+    }
     exposeAs(widget_, parentWidget ? QAccessible::Dialog : QAccessible::Window);
     ready_ = true;
 }
@@ -276,49 +306,50 @@ void QtWindow::nameForScreenReaders(const ControlDesign& design) {
     }
 }
 
-QPoint QtWindow::openingPosition() const {
-    const QSize outer(design_.width, design_.height);
+Opening QtWindow::opening() const {
+    Opening opening{.placement = design_.placement,
+                    .design = {design_.left, design_.top},
+                    .beside = design_.beside,
+                    .width = design_.width,
+                    .height = design_.height};
     const QWidget* parent = widget_->parentWidget();
-    QPoint at(design_.left, design_.top);
-    const QScreen* screen = parent ? parent->screen() : QGuiApplication::screenAt(at);
+    const QScreen* screen = parent ? parent->screen() : QGuiApplication::screenAt(QPoint(design_.left, design_.top));
     if (!screen) screen = QGuiApplication::primaryScreen();
-    const QRect room = screen ? screen->availableGeometry() : QRect(at, outer);
-    switch (design_.placement) {
-        case Placement::AtDesign: break;
-        case Placement::CentredOverParent:
-            if (parent) at = parent->frameGeometry().center() - QPoint(outer.width() / 2, outer.height() / 2);
-            break;
-        case Placement::Beside: {
-            const ScreenArea& area = design_.beside;
-            const QPoint right(area.left + area.width + WindowGap, area.top);
-            const QPoint below(area.left, area.top + area.height + WindowGap);
-            if (room.contains(QRect(right, outer))) at = right;
-            else if (room.contains(QRect(below, outer))) at = below;
-            break;
-        }
+    opening.screen = screen ? areaOf(screen->availableGeometry())
+                            : ScreenArea{design_.left, design_.top, design_.width, design_.height};
+    if (parent) {
+        // This window's frame is not drawn yet: the window manager frames it as it framed its
+        // parent, or by the design where that frame is smaller.
+        const QRect frame = parent->frameGeometry(), inner = parent->geometry();
+        const QSize framing = frame.size() - inner.size();
+        opening.width = std::max(opening.width, widget_->width() + framing.width());
+        opening.height = std::max(opening.height, widget_->height() + framing.height());
+        opening.parent = areaOf(frame);
     }
-    at = keptOnScreen(at, outer, room);
-    // Where it would cover the part of its parent that must stay in view, it opens below that
-    // part, or above it, whichever the screen has room for.
     const QtWindow* opener = parent ? runtime_.windowOf(parent) : nullptr;
     if (opener && opener->design().keepInView) {
-        const ScreenArea& keep = *opener->design().keepInView;
-        const QRect kept(parent->mapToGlobal(QPoint(keep.left, keep.top)), QSize(keep.width, keep.height));
-        if (QRect(at, outer).intersects(kept)) {
-            const QPoint below(at.x(), kept.bottom() + 1 + WindowGap);
-            const QPoint above(at.x(), kept.top() - WindowGap - outer.height());
-            if (room.contains(QRect(below, outer))) at = below;
-            else if (room.contains(QRect(above, outer))) at = above;
-        }
+        auto onScreen = [parent](const ScreenArea& area) {
+            const QPoint at = parent->mapToGlobal(QPoint(area.left, area.top));
+            return ScreenArea{at.x(), at.y(), area.width, area.height};
+        };
+        const KeptInView& keep = *opener->design().keepInView;
+        opening.keepInView = KeptInView{onScreen(keep.row), onScreen(keep.always)};
     }
-    return at;
+    return opening;
 }
 
-QPoint QtWindow::keptOnScreen(QPoint at, QSize outer, const QRect& room) {
-    // Wholly on the screen wherever it fits, its top-left corner first where it does not.
-    at.setX(std::max(room.left(), std::min(at.x(), room.right() + 1 - outer.width())));
-    at.setY(std::max(room.top(), std::min(at.y(), room.bottom() + 1 - outer.height())));
-    return at;
+QPoint QtWindow::openingPosition() const {
+    const Spot at = openingSpot(opening());
+    return {at.left, at.top};
+}
+
+void QtWindow::placeOnceFramed() {
+    const QRect frame = widget_->frameGeometry();
+    if (frame == widget_->geometry()) return;  // no window manager framed it
+    Opening framed = opening();
+    framed.width = frame.width();
+    framed.height = frame.height();
+    if (const auto better = betterSpot(framed, {frame.x(), frame.y()})) widget_->move(better->left, better->top);
 }
 
 QWidget* QtWindow::control(std::string_view name) const {

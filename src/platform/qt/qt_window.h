@@ -8,6 +8,7 @@
 #include <QWidget>
 #include <vector>
 
+#include "platform/window_placement.h"
 #include "platform/window_runtime.h"
 
 namespace platform::qt {
@@ -47,9 +48,12 @@ private:
     void bindWindowKeys();
     // A window with a drive box and a directory tree shows one place in both.
     void showVolumesOfTreesInDriveBoxes();
+    // What decides where the window opens, its outer frame reckoned from its parent's.
+    Opening opening() const;
     // Where the window's outer frame opens on the screen.
     QPoint openingPosition() const;
-    static QPoint keptOnScreen(QPoint at, QSize outer, const QRect& room);
+    // Moves it where its real frame covers less of its parent's buttons, if anywhere.
+    void placeOnceFramed();
     void nameForScreenReaders(const ControlDesign& design);
     // Whether a handler acts on the left button pressed on this control.
     bool isPressed(const Text& control) const;
