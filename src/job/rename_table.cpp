@@ -65,7 +65,7 @@ void RenameTable::showImport(const Text& directory, const NameList& chosenNames,
     newNames_ = &newNames;
     rows_ = importedRows_ = chosenNames.size();
     results_.assign(rows_, Result::None);
-    failureReasons_.clear();
+    forgetFailureReasons();
     if (observer_ && rows_ > 0) observer_->rowAppended(rows_ - 1);
 }
 
@@ -85,9 +85,14 @@ const Text& RenameTable::warning(std::size_t row) const {
 }
 
 const Text& RenameTable::failureReason(std::size_t row) const {
-    if (failureReasons_.empty()) return noText;
-    const auto found = failureReasons_.find(row);
-    return found == failureReasons_.end() ? noText : found->second;
+    if (row >= reasonOfRow_.size() || reasonOfRow_[row] == 0) return noText;
+    return reasons_[reasonOfRow_[row] - 1];
+}
+
+void RenameTable::forgetFailureReasons() {
+    std::vector<Text>().swap(reasons_);
+    std::unordered_map<Text, std::uint32_t>().swap(reasonPlaces_);
+    std::vector<std::uint32_t>().swap(reasonOfRow_);
 }
 
 void RenameTable::setResult(std::size_t row, Result result, Text reason) {
@@ -95,9 +100,12 @@ void RenameTable::setResult(std::size_t row, Result result, Text reason) {
     if (!written_.empty()) written_.erase(key(row, ColResult));
     results_[row] = result == Result::Written ? Result::None : result;
     if (reason.empty()) {
-        if (!failureReasons_.empty()) failureReasons_.erase(row);
+        if (row < reasonOfRow_.size()) reasonOfRow_[row] = 0;
     } else {
-        failureReasons_.insert_or_assign(row, std::move(reason));
+        const auto [place, added] = reasonPlaces_.try_emplace(reason, static_cast<std::uint32_t>(reasons_.size()));
+        if (added) reasons_.push_back(std::move(reason));
+        if (reasonOfRow_.size() < rows_) reasonOfRow_.resize(rows_, 0);
+        reasonOfRow_[row] = place->second + 1;
     }
     if (observer_) observer_->cellChanged(row, ColResult);
 }
@@ -118,7 +126,7 @@ std::unordered_map<std::size_t, Text> RenameTable::takeWarnings() {
 
 void RenameTable::deleteAllRows() {
     warnings_.clear();
-    failureReasons_.clear();
+    forgetFailureReasons();
     // Deleting an empty table keeps the rows an earlier delete kept.
     if (rows_ > 0) deletedRows_ = std::exchange(rows_, 0);
     if (observer_) observer_->rowsDeleted();
@@ -131,7 +139,7 @@ void RenameTable::forgetDeletedRows() {
     keptChosenNames_ = {};
     std::vector<Result>().swap(results_);
     std::unordered_map<std::uint64_t, Text>().swap(written_);
-    std::unordered_map<std::size_t, Text>().swap(failureReasons_);
+    forgetFailureReasons();
 }
 
 void RenameTable::reserveRows(std::size_t rows) {
@@ -150,7 +158,7 @@ void RenameTable::setCell(std::size_t row, std::size_t column, Text text) {
     if (row >= rows_ || column >= ColumnCount) return;
     if (!written_.empty()) written_.erase(key(row, column));
     if (column == ColResult) {
-        if (!failureReasons_.empty()) failureReasons_.erase(row);
+        if (row < reasonOfRow_.size()) reasonOfRow_[row] = 0;
         const Result known[] = {Result::None, Result::Succeeded, Result::Failed, Result::UndoFailed};
         results_[row] = Result::Written;
         for (Result result : known) {

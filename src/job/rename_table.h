@@ -92,6 +92,7 @@ public:
 
 private:
     static std::string_view textOf(Result result);
+    void forgetFailureReasons();
     bool readable(std::size_t row) const { return row < rows_ || (rows_ == 0 && row < deletedRows_); }
     Text computed(std::size_t row, std::size_t column) const;
     void forgetDeletedRows();
@@ -107,7 +108,11 @@ private:
     std::vector<Result> results_;
     std::unordered_map<std::uint64_t, Text> written_;  // texts that differ from what a cell computes
     std::unordered_map<std::size_t, Text> warnings_;
-    std::unordered_map<std::size_t, Text> failureReasons_;
+    // Why rows failed: each reason once, and per row 1 + its reason's place, or 0 for none. A
+    // million rows that fail alike (renamed before numbering, or twice) cost four bytes each.
+    std::vector<Text> reasons_;
+    std::unordered_map<Text, std::uint32_t> reasonPlaces_;
+    std::vector<std::uint32_t> reasonOfRow_;  // empty until a row has a reason
     platform::TableObserver* observer_ = nullptr;
 };
 
