@@ -1,0 +1,97 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Quorvel developers
+
+#include "support/wayland_fixture.h"
+
+#include <QColor>
+#include <QElapsedTimer>
+#include <QTest>
+#include <cstdlib>
+#include <string>
+
+#include "support/wayland_session.h"
+
+namespace test_support {
+
+bool looksLike(QRgb pixel, QRgb marker) {
+    constexpr int Tint = 48;
+    return std::abs(qRed(pixel) - qRed(marker)) <= Tint && std::abs(qGreen(pixel) - qGreen(marker)) <= Tint &&
+           std::abs(qBlue(pixel) - qBlue(marker)) <= Tint;
+}
+
+void paintIn(QWidget* control, QRgb colour) {
+    control->setStyleSheet(QStringLiteral("background-color: %1; color: %1; border: none;").arg(QColor(colour).name()));
+}
+
+Seen seenOn(const QImage& screen, QRgb marker) {
+    Seen seen;
+    for (int y = 0; y < screen.height(); ++y) {
+        const auto* line = reinterpret_cast<const QRgb*>(screen.constScanLine(y));
+        for (int x = 0; x < screen.width(); ++x) {
+            if (!looksLike(line[x], marker)) continue;
+            ++seen.pixels;
+            seen.box |= QRect(x, y, 1, 1);
+        }
+    }
+    return seen;
+}
+
+std::optional<QPoint> insideOf(const QImage& screen, QRgb colour, int margin) {
+    const auto is = [&](int x, int y) {
+        return screen.rect().contains(x, y) && looksLike(screen.pixel(x, y), colour);
+    };
+    for (int y = screen.height() - 1 - margin; y >= margin; y -= 2) {
+        for (int x = margin; x < screen.width() - margin; x += 2) {
+            if (is(x, y) && is(x - margin, y - margin) && is(x + margin, y - margin) && is(x - margin, y + margin) &&
+                is(x + margin, y + margin)) {
+                return QPoint(x, y);
+            }
+        }
+    }
+    return std::nullopt;
+}
+
+void WaylandFixture::SetUp() {
+    const WaylandSession& session = waylandSession();
+    if (session.toolsMissing) GTEST_SKIP() << session.whyNot;
+    ASSERT_NE(session.compositor, nullptr) << session.whyNot;
+    weston = session.compositor;
+    // The windows of the test before are gone from the screen too, so that no click aims at
+    // a picture of them.
+    const QImage cleared = screenWhen([](const QImage& screen) { return !showsAnyMarker(screen); });
+    ASSERT_FALSE(showsAnyMarker(cleared)) << "the windows of the test before are still on the screen";
+}
+
+bool WaylandFixture::showsAnyMarker(const QImage& screen) {
+    if (screen.isNull()) return true;
+    for (const QRgb marker : ButtonMarkers) {
+        if (seenOn(screen, marker).pixels > 0) return true;
+    }
+    return seenOn(screen, ChildMarker).pixels > 0 || seenOn(screen, TableMarker).pixels > 0;
+}
+
+QImage WaylandFixture::screen() {
+    const std::string shot = weston->screenshot();
+    QImage picture(QString::fromStdString(shot));
+    return picture.convertToFormat(QImage::Format_RGB32);
+}
+
+QImage WaylandFixture::screenWhen(const std::function<bool(const QImage&)>& shows) {
+    QElapsedTimer waited;
+    waited.start();
+    QImage last;
+    while (true) {
+        settle();
+        last = screen();
+        if ((!last.isNull() && shows(last)) || waited.elapsed() > WaylandWaitMs) return last;
+        QTest::qWait(50);
+    }
+}
+
+void WaylandFixture::clickOn(const QImage& screen, QRgb colour) {
+    const std::optional<QPoint> inside = insideOf(screen, colour, 12);
+    ASSERT_TRUE(inside.has_value()) << "nothing on the screen in " << QColor(colour).name().toStdString();
+    ASSERT_TRUE(weston->click(inside->x(), inside->y()));
+}
+
+}  // namespace test_support
