@@ -67,7 +67,10 @@ bool WaylandFixture::showsAnyMarker(const QImage& screen) {
     for (const QRgb marker : ButtonMarkers) {
         if (seenOn(screen, marker).pixels > 0) return true;
     }
-    return seenOn(screen, ChildMarker).pixels > 0 || seenOn(screen, TableMarker).pixels > 0;
+    for (const QRgb marker : {ChildMarker, TableMarker, AnchorMarker}) {
+        if (seenOn(screen, marker).pixels > 0) return true;
+    }
+    return false;
 }
 
 QImage WaylandFixture::screen() {

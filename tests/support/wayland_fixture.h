@@ -25,6 +25,7 @@ constexpr int WaylandWaitMs = 60000;
 constexpr std::array<QRgb, 6> ButtonMarkers{0xffff0000, 0xff0000ff, 0xffff00ff, 0xffffff00, 0xff00ff00, 0xff8000ff};
 constexpr QRgb TableMarker = 0xff00ffff;
 constexpr QRgb ChildMarker = 0xffff8000;  // a window shown under the main window
+constexpr QRgb AnchorMarker = 0xff80ff00;  // where a window is on the screen
 
 bool looksLike(QRgb pixel, QRgb marker);
 // Paints a control wholly in one colour, its text too.
