@@ -94,6 +94,8 @@ std::map<std::string, Toplevel> toplevelsIn(const std::string& log) {
 }
 
 TEST_F(WaylandWindows, TheCompositorKeepsTheDialogsAboveTheMainWindowAndTheFileSelectionApart) {
+    // The windows of the tests before, with the same titles, are in the log too.
+    const std::size_t logBefore = weston->protocolLog().size();
     QWidget* main = showMainWindowMarked();
     for (std::string_view opener :
          {main_window::ChooseFilesButton, main_window::AutoNumberButton, main_window::AboutButton}) {
@@ -108,7 +110,7 @@ TEST_F(WaylandWindows, TheCompositorKeepsTheDialogsAboveTheMainWindowAndTheFileS
     }
     settle();
 
-    const auto toplevels = toplevelsIn(weston->protocolLog());
+    const auto toplevels = toplevelsIn(weston->protocolLog().substr(logBefore));
     std::map<std::string, std::string> toplevelOf;
     for (const auto& [id, toplevel] : toplevels) toplevelOf[toplevel.title] = id;
     const auto parentOf = [&](std::string_view title) {
