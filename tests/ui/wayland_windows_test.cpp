@@ -15,7 +15,8 @@
 #include <regex>
 #include <sstream>
 
-#include "support/wayland_fixture.h"
+#include "support/desktop_fixture.h"
+#include "support/wayland_session.h"
 #include "ui/about_window.h"
 #include "ui/auto_number_dialog.h"
 #include "ui/file_select_window.h"
@@ -34,10 +35,15 @@ constexpr const char* MainTitle = "Quorvel-批量文件改名";
 constexpr std::array<std::string_view, 6> MainButtons{
     main_window::ChooseFilesButton, main_window::RenameButton, main_window::AutoNumberButton,
     main_window::ClearButton,       main_window::AboutButton,  main_window::ExitButton};
-constexpr int WaitMs = test_support::WaylandWaitMs;
+constexpr int WaitMs = test_support::ScreenWaitMs;
 
-class WaylandWindows : public test_support::WaylandFixture {
+class WaylandWindows : public test_support::DesktopFixture {
 protected:
+    void SetUp() override {
+        DesktopFixture::SetUp();
+        weston = test_support::waylandSession().compositor;
+    }
+
     // How many of a button's pixels the screen shows, out of all of them.
     static double shownShare(const QImage& screen, const QWidget* button, QRgb marker) {
         const qreal scale = button->devicePixelRatioF();
@@ -66,6 +72,8 @@ protected:
         paintIn(control(main, main_window::RenameList), TableMarker);
         return main;
     }
+
+    test_support::Weston* weston = nullptr;
 };
 
 // Each xdg_toplevel's title and the toplevel it was given as parent, as the compositor logged them.

@@ -11,16 +11,16 @@
 #include <functional>
 #include <optional>
 
+#include "support/desktop.h"
 #include "support/temp_folder.h"
 #include "support/ui_fixture.h"
-#include "support/weston.h"
 
 namespace test_support {
 
 // Generous for a busy machine; the waits end as soon as the screen shows what they wait for.
-constexpr int WaylandWaitMs = 60000;
+constexpr int ScreenWaitMs = 60000;
 
-// Colours that nothing on weston's desktop shows, far apart: the screen shows one exactly where
+// Colours that nothing on the test's desktop shows, far apart: the screen shows one exactly where
 // the control painted in it is in view (tinted a little where the control has the focus).
 constexpr std::array<QRgb, 6> ButtonMarkers{0xffff0000, 0xff0000ff, 0xffff00ff, 0xffffff00, 0xff00ff00, 0xff8000ff};
 constexpr QRgb TableMarker = 0xff00ffff;
@@ -42,21 +42,23 @@ Seen seenOn(const QImage& screen, QRgb marker);
 // that colour, below a table's column headers.
 std::optional<QPoint> insideOf(const QImage& screen, QRgb colour, int margin);
 
-// The windows as a client of the tests' weston, whose screen and pointer are real.
-class WaylandFixture : public UiFixture {
+// Whether the screen shows any of the markers, or is no picture at all.
+bool showsAnyMarker(const QImage& screen);
+
+// The windows on the test program's desktop, whose screen, pointer and keyboard are real.
+class DesktopFixture : public UiFixture {
 protected:
     void SetUp() override;
 
-    static bool showsAnyMarker(const QImage& screen);
-    // The screen as weston last drew it.
+    // The screen as the desktop last drew it.
     QImage screen();
     // Takes pictures of the screen, handling the windows' events between them, until one shows
     // what is asked or the time is up; gives the last one.
     QImage screenWhen(const std::function<bool(const QImage&)>& shows);
-    // A real click, through weston's pointer, well inside what the screen shows in this colour.
+    // A real click, through the desktop's pointer, well inside what the screen shows in this colour.
     void clickOn(const QImage& screen, QRgb colour);
 
-    Weston* weston = nullptr;
+    Desktop* desktop = nullptr;
     TempFolder folder;
     WorkingDirectory workingDirectory{folder.path()};
 };

@@ -3,9 +3,9 @@
 
 // What the screen shows of the main window is what the job holds, while a rename and its undo
 // run and after them. Each walk runs inside a key handler and handles events between its files.
-// Weston's screenshots, taken without any further input, are compared with the window's own
-// rendering of itself (QWidget::grab): a control whose repaint the compositor never saw shows
-// what it showed before.
+// Pictures of the desktop's screen (weston's, or an X server's without a window manager), taken
+// without any further input, are compared with the window's own rendering of itself
+// (QWidget::grab): a control whose repaint never reached the screen shows what it showed before.
 #include <QApplication>
 #include <QHash>
 #include <QLabel>
@@ -22,7 +22,7 @@
 #include <vector>
 
 #include "job/status_texts.h"
-#include "support/wayland_fixture.h"
+#include "support/desktop_fixture.h"
 #include "ui/auto_number_dialog.h"
 #include "ui/file_select_window.h"
 #include "ui/main_window.h"
@@ -32,7 +32,7 @@ namespace {
 
 using test_support::AnchorMarker;
 using test_support::seenOn;
-using test_support::WaylandWaitMs;
+using test_support::ScreenWaitMs;
 
 constexpr const char* MainTitle = "Quorvel-批量文件改名";
 constexpr int FileCount = 5;
@@ -86,7 +86,7 @@ double unlikeness(const QImage& screen, QPoint at, const QImage& rendered) {
     return best;
 }
 
-class WaylandRepaint : public test_support::WaylandFixture {
+class ScreenRepaint : public test_support::DesktopFixture {
 protected:
     // The main window, its welcome label painted in the anchor colour, by which the screen's
     // pictures show where the window is.
@@ -110,10 +110,10 @@ protected:
         return (*origin + QPointF(widget->mapTo(widget->window(), local)) * widget->devicePixelRatioF()).toPoint();
     }
 
-    // A real click, through weston's pointer, in the middle of a control of the main window.
-    void clickThroughCompositor(QWidget* control) {
+    // A real click, through the desktop's pointer, in the middle of a control of the main window.
+    void clickThroughDesktop(QWidget* control) {
         const QPoint middle = onScreen(control, control->rect().center());
-        ASSERT_TRUE(weston->click(middle.x(), middle.y()));
+        ASSERT_TRUE(desktop->click(middle.x(), middle.y()));
     }
 
     struct Area {
@@ -187,8 +187,8 @@ protected:
             during.unlike = unlikeAreasOnceSettled(main, areas);
         });
         watcher.start();
-        EXPECT_TRUE(weston->pressKey(key));
-        EXPECT_TRUE(QTest::qWaitFor([&] { return job.StatusLine.text() == finished; }, 2 * WaylandWaitMs));
+        EXPECT_TRUE(desktop->pressKey(key));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return job.StatusLine.text() == finished; }, 2 * ScreenWaitMs));
         return during;
     }
 
@@ -199,36 +199,37 @@ protected:
     std::optional<QPointF> origin;
 };
 
-TEST_F(WaylandRepaint, TheScreenShowsTheResultsOfARenameAndOfItsUndoWithoutFurtherInput) {
+TEST_F(ScreenRepaint, TheScreenShowsTheResultsOfARenameAndOfItsUndoWithoutFurtherInput) {
     for (int i = 1; i <= FileCount; ++i) folder.writeFile("photo_" + std::to_string(i) + ".bmp");
     QWidget* main = showMainWindowAnchored();
     screenWhen([&](const QImage& screen) { return (origin = originOn(screen)).has_value(); });
     ASSERT_TRUE(origin.has_value()) << "the main window is not whole on the screen";
 
     // The file-selection window opens in the folder the program was run in, the test's.
-    clickThroughCompositor(control(main, main_window::ChooseFilesButton));
+    clickThroughDesktop(control(main, main_window::ChooseFilesButton));
     const std::string_view files = file_select_window::design().title;
     ASSERT_TRUE(QTest::qWaitFor([&] { return window(files) && window(files)->windowHandle()->isExposed(); },
-                                WaylandWaitMs));
+                                ScreenWaitMs));
     ASSERT_TRUE(QTest::qWaitFor(
         [&] { return platformWindow(files)->listBox(file_select_window::FileList).itemCount() == FileCount; },
-        WaylandWaitMs));
+        ScreenWaitMs));
     click(window(files), file_select_window::SelectAllButton);
     click(window(files), file_select_window::OkButton);
     ASSERT_EQ(job.SelectedNames.size(), std::size_t(FileCount));
 
-    clickThroughCompositor(control(main, main_window::AutoNumberButton));
+    clickThroughDesktop(control(main, main_window::AutoNumberButton));
     const std::string_view numbering = auto_number_dialog::design().title;
-    ASSERT_TRUE(QTest::qWaitFor([&] { return window(numbering) != nullptr; }, WaylandWaitMs));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window(numbering) != nullptr; }, ScreenWaitMs));
     click(window(numbering), auto_number_dialog::OkButton);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return window(numbering) == nullptr; }, WaylandWaitMs));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window(numbering) == nullptr; }, ScreenWaitMs));
 
     const std::vector<Area> areas = areasAWalkChanges(main);
     EXPECT_EQ(unlikeAreasOnceSettled(main, areas), "") << "before the rename";
 
     // The rename, from the keyboard: the pointer rests on the anchor, away from what is compared.
-    clickThroughCompositor(anchor);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == main; }, WaylandWaitMs));
+    clickThroughDesktop(anchor);
+    main->activateWindow();  // without a window manager no click gives a window the keyboard
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == main; }, ScreenWaitMs));
     control(main, main_window::RenameButton)->setFocus();
     const DuringTheWalk renaming = pressKeyOfAWalk(main, areas, "space", job::RenameFinished);
     EXPECT_EQ(renaming.status, std::string(job::RenameInProgress) + "1/" + std::to_string(FileCount));

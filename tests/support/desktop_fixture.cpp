@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Copyright (C) 2026 The Quorvel developers
 
-#include "support/wayland_fixture.h"
+#include "support/desktop_fixture.h"
 
 #include <QColor>
 #include <QElapsedTimer>
@@ -9,7 +9,6 @@
 #include <cstdlib>
 #include <string>
 
-#include "support/wayland_session.h"
 
 namespace test_support {
 
@@ -51,18 +50,18 @@ std::optional<QPoint> insideOf(const QImage& screen, QRgb colour, int margin) {
     return std::nullopt;
 }
 
-void WaylandFixture::SetUp() {
-    const WaylandSession& session = waylandSession();
+void DesktopFixture::SetUp() {
+    const DesktopSession& session = desktopSession();
     if (session.toolsMissing) GTEST_SKIP() << session.whyNot;
-    ASSERT_NE(session.compositor, nullptr) << session.whyNot;
-    weston = session.compositor;
+    ASSERT_NE(session.desktop, nullptr) << session.whyNot;
+    desktop = session.desktop;
     // The windows of the test before are gone from the screen too, so that no click aims at
     // a picture of them.
     const QImage cleared = screenWhen([](const QImage& screen) { return !showsAnyMarker(screen); });
     ASSERT_FALSE(showsAnyMarker(cleared)) << "the windows of the test before are still on the screen";
 }
 
-bool WaylandFixture::showsAnyMarker(const QImage& screen) {
+bool showsAnyMarker(const QImage& screen) {
     if (screen.isNull()) return true;
     for (const QRgb marker : ButtonMarkers) {
         if (seenOn(screen, marker).pixels > 0) return true;
@@ -73,28 +72,24 @@ bool WaylandFixture::showsAnyMarker(const QImage& screen) {
     return false;
 }
 
-QImage WaylandFixture::screen() {
-    const std::string shot = weston->screenshot();
-    QImage picture(QString::fromStdString(shot));
-    return picture.convertToFormat(QImage::Format_RGB32);
-}
+QImage DesktopFixture::screen() { return desktop->screenshot().convertToFormat(QImage::Format_RGB32); }
 
-QImage WaylandFixture::screenWhen(const std::function<bool(const QImage&)>& shows) {
+QImage DesktopFixture::screenWhen(const std::function<bool(const QImage&)>& shows) {
     QElapsedTimer waited;
     waited.start();
     QImage last;
     while (true) {
         settle();
         last = screen();
-        if ((!last.isNull() && shows(last)) || waited.elapsed() > WaylandWaitMs) return last;
+        if ((!last.isNull() && shows(last)) || waited.elapsed() > ScreenWaitMs) return last;
         QTest::qWait(50);
     }
 }
 
-void WaylandFixture::clickOn(const QImage& screen, QRgb colour) {
+void DesktopFixture::clickOn(const QImage& screen, QRgb colour) {
     const std::optional<QPoint> inside = insideOf(screen, colour, 12);
     ASSERT_TRUE(inside.has_value()) << "nothing on the screen in " << QColor(colour).name().toStdString();
-    ASSERT_TRUE(weston->click(inside->x(), inside->y()));
+    ASSERT_TRUE(desktop->click(inside->x(), inside->y()));
 }
 
 }  // namespace test_support
