@@ -53,10 +53,10 @@ QRgb commonestColour(const QImage& picture) {
     return std::max_element(coverage.begin(), coverage.end()).key();
 }
 
-// How unlike the screen at `at` is to a control's own rendering: the pixels that differ, as a
+// How unlike the screen at `at` is to a rendering of the same area: the pixels that differ, as a
 // share of the pixels of text and lines that either picture holds, at the best of the offsets by
-// which rounding a scaled place can shift it. About 0 where the screen shows that rendering;
-// about 1 or more where it shows other text.
+// which rounding a scaled place can shift it. 0 where the screen shows that rendering; about 1 or
+// more where it shows other text.
 double unlikeness(const QImage& screen, QPoint at, const QImage& rendered) {
     const QRgb ground = commonestColour(rendered);
     int renderedInk = 0;
