@@ -130,6 +130,22 @@ TEST_F(WaylandWindows, TheCompositorKeepsTheDialogsAboveTheMainWindowAndTheFileS
     EXPECT_EQ(parentOf(about_window::design().title), toplevelOf.at(MainTitle));
 }
 
+// A control with a window of its own is a sub-surface on Wayland, which Qt's backing store never
+// commits: the compositor would show it as it was when another part of the window was committed.
+TEST_F(WaylandWindows, TheMainWindowsControlsArePaintedIntoItsSurfaceWhateverWindowsOpen) {
+    QWidget* main = showMainWindowMarked();
+    for (std::string_view opener :
+         {main_window::ChooseFilesButton, main_window::AutoNumberButton, main_window::AboutButton}) {
+        click(main, opener);
+    }
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window(file_select_window::design().title) != nullptr; }, WaitMs));
+    settle();
+    for (const QWidget* control : main->findChildren<QWidget*>()) {
+        if (control->window() != main) continue;  // a control of a window shown under it
+        EXPECT_EQ(control->internalWinId(), WId(0)) << control->objectName().toStdString() << " has a window";
+    }
+}
+
 TEST_F(WaylandWindows, OneClickOnTheMainWindowBringsItsButtonsInFrontOfTheFileSelection) {
     QWidget* main = showMainWindowMarked();
     std::string hidden;
