@@ -12,6 +12,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <sstream>
 #include <stdexcept>
 #include <system_error>
@@ -133,6 +134,34 @@ void mustRun(const Arguments& arguments) {
     std::string command;
     for (const std::string& argument : arguments) command += argument + " ";
     throw std::runtime_error(command + "exited with " + std::to_string(result.exitCode) + ": " + result.output);
+}
+
+bool stillRunning(pid_t& pid) {
+    if (pid > 0 && waitFor(pid, {}) != -2) pid = -1;
+    return pid > 0;
+}
+
+void stop(pid_t& pid) {
+    if (pid <= 0) return;
+    ::kill(pid, SIGTERM);
+    if (waitFor(pid, std::chrono::seconds(10)) == -2) killAndReap(pid);
+    pid = -1;
+}
+
+bool waitUntil(const std::function<bool()>& ready, std::chrono::seconds timeout) {
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    while (!ready()) {
+        if (std::chrono::steady_clock::now() >= deadline) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return true;
+}
+
+std::string contentOfFile(const std::string& path) {
+    std::ifstream file(path, std::ios::binary);
+    std::ostringstream content;
+    content << file.rdbuf();
+    return content.str();
 }
 
 }  // namespace test_support

@@ -6,6 +6,7 @@
 #include <sys/types.h>
 
 #include <chrono>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -48,5 +49,15 @@ int waitFor(pid_t pid, std::chrono::milliseconds timeout);
 
 // SIGKILL, then reaps the process.
 void killAndReap(pid_t pid);
+
+// Whether the process still runs; one that has ended is reaped, and pid set to -1, so that its
+// id is never signalled again.
+bool stillRunning(pid_t& pid);
+// SIGTERM, then SIGKILL if it has not ended within ten seconds; reaps it and sets pid to -1.
+void stop(pid_t& pid);
+// Polls until ready() holds or the time is up; whether it held.
+bool waitUntil(const std::function<bool()>& ready, std::chrono::seconds timeout);
+// The whole content of a file; empty when it cannot be read.
+std::string contentOfFile(const std::string& path);
 
 }  // namespace test_support

@@ -9,16 +9,30 @@
 #include <exception>
 #include <memory>
 
+#include "support/desktop.h"
 #include "support/wayland_session.h"
 
 namespace test_support {
 namespace {
 
+class WestonDesktop final : public Desktop {
+public:
+    explicit WestonDesktop(Weston& weston) : weston_(weston) {}
+    QImage screenshot() override { return QImage(QString::fromStdString(weston_.screenshot())); }
+    bool click(int x, int y) override { return weston_.click(x, y); }
+    bool pressKey(const std::string& name) override { return weston_.pressKey(name); }
+
+private:
+    Weston& weston_;
+};
+
 WaylandSession session;
+DesktopSession desktop;
 
 }  // namespace
 
 const WaylandSession& waylandSession() { return session; }
+const DesktopSession& desktopSession() { return desktop; }
 
 }  // namespace test_support
 
@@ -44,6 +58,9 @@ int main(int argc, char** argv) {
         }
     }
     session.compositor = weston.get();
+    std::unique_ptr<test_support::WestonDesktop> westonDesktop;
+    if (weston) westonDesktop = std::make_unique<test_support::WestonDesktop>(*weston);
+    test_support::desktop = {westonDesktop.get(), session.whyNot, session.toolsMissing};
     if (weston) {
         ::setenv("XDG_RUNTIME_DIR", weston->runtimeFolder().c_str(), 1);
         ::setenv("WAYLAND_DISPLAY", weston->socketName().c_str(), 1);

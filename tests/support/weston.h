@@ -10,6 +10,7 @@
 
 #include "support/mount_guard.h"
 #include "support/temp_folder.h"
+#include "support/x_server.h"
 
 namespace test_support {
 
@@ -47,8 +48,7 @@ private:
     MountGuard guard_;
     TempFolder runtime_;
     std::string socket_;
-    std::string display_;
-    pid_t xserver_ = -1;
+    std::unique_ptr<XServer> xserver_;  // ends after weston, its client
     pid_t weston_ = -1;
     int shots_ = 0;
 };

@@ -6,6 +6,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <stdexcept>
@@ -37,16 +38,14 @@ X11Desktop::X11Desktop(int width, int height, Frames frames) {
     try {
         start(width, height, frames);
     } catch (...) {
-        stopProcess(windowManager_);
-        stopProcess(xserver_);
+        stop(windowManager_);
         throw;
     }
 }
 
 void X11Desktop::start(int width, int height, Frames frames) {
-    const XServer xserver = startXvfb(width, height, home_.pathOf("xvfb.log"), guard_);
-    xserver_ = xserver.pid;
-    display_ = xserver.display;
+    xserver_ = std::make_unique<XServer>(width, height);
+    display_ = xserver_->display();
 
     // Frames far thicker than the designs reckon with (16-pixel sides, a 66-pixel caption and a
     // 32-pixel bottom edge, where the designs count 4, 23 and 4), as heavy themes draw them.
@@ -76,17 +75,16 @@ void X11Desktop::start(int width, int height, Frames frames) {
     ::close(output);
     guard_.killOnDeath(windowManager_);
     // It manages the screen once it has named itself on the root window.
-    const bool ready = waitUntil([&] {
-        return !stillRunning(windowManager_) ||
-               runCommand({"obxprop", "--display", display_, "--root", "_NET_SUPPORTING_WM_CHECK"})
-                       .output.find("_NET_SUPPORTING_WM_CHECK") != std::string::npos;
-    });
-    if (!ready || !stillRunning(windowManager_)) throw std::runtime_error("openbox did not start: " + fileContent(log));
+    const bool ready = waitUntil(
+        [&] {
+            return !stillRunning(windowManager_) ||
+                   runCommand({"obxprop", "--display", display_, "--root", "_NET_SUPPORTING_WM_CHECK"})
+                           .output.find("_NET_SUPPORTING_WM_CHECK") != std::string::npos;
+        },
+        std::chrono::seconds(60));
+    if (!ready || !stillRunning(windowManager_)) throw std::runtime_error("openbox did not start: " + contentOfFile(log));
 }
 
-X11Desktop::~X11Desktop() {
-    stopProcess(windowManager_);
-    stopProcess(xserver_);
-}
+X11Desktop::~X11Desktop() { stop(windowManager_); }
 
 }  // namespace test_support

@@ -5,17 +5,19 @@
 
 #include <sys/types.h>
 
+#include <memory>
 #include <string>
 
 #include "support/mount_guard.h"
 #include "support/temp_folder.h"
+#include "support/x_server.h"
 
 namespace test_support {
 
 // An X11 desktop of the test's own: openbox, a window manager that frames windows, tells their
 // frames' sizes (_NET_FRAME_EXTENTS) and honours the places that programs ask for, on an X server
-// of its own (Xvfb). Its frames are thicker than the windows' designs reckon with. Both servers and their files end with this object, or with the guard when
-// the test process dies.
+// of its own (Xvfb). Its frames are thicker than the windows' designs reckon with. Both servers
+// and their files end with this object, or with the guard when the test process dies.
 class X11Desktop {
 public:
     // The tools that are missing here, empty when there are none.
@@ -41,7 +43,7 @@ private:
     MountGuard guard_;
     TempFolder home_;
     std::string display_;
-    pid_t xserver_ = -1;
+    std::unique_ptr<XServer> xserver_;
     pid_t windowManager_ = -1;
 };
 

@@ -4,19 +4,19 @@
 #include "support/x_server.h"
 
 #include <fcntl.h>
-#include <signal.h>
 #include <unistd.h>
 
 #include <chrono>
-#include <fstream>
 #include <sstream>
 #include <stdexcept>
-#include <thread>
 
 #include "support/process.h"
 
 namespace test_support {
 namespace {
+
+// Generous: the server starts in well under a second on an idle machine.
+constexpr auto StartTimeout = std::chrono::seconds(60);
 
 // Xvfb writes its display number, alone on a line, to the file descriptor -displayfd names.
 std::string displayNumberIn(const std::string& output) {
@@ -29,62 +29,58 @@ std::string displayNumberIn(const std::string& output) {
 
 }  // namespace
 
-bool waitUntil(const std::function<bool()>& ready) {
-    // Generous: the servers start in well under a second on an idle machine.
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    while (!ready()) {
-        if (std::chrono::steady_clock::now() >= deadline) return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+std::string XServer::missingTools() {
+    std::string missing;
+    for (const char* tool : {"Xvfb", "xdotool"}) {
+        if (findProgram(tool).empty()) missing += std::string(missing.empty() ? "" : ", ") + tool;
     }
-    return true;
+    return missing;
 }
 
-bool stillRunning(pid_t& pid) {
-    if (pid > 0 && waitFor(pid, {}) != -2) pid = -1;
-    return pid > 0;
-}
-
-void stopProcess(pid_t& pid) {
-    if (pid <= 0) return;
-    ::kill(pid, SIGTERM);
-    if (waitFor(pid, std::chrono::seconds(10)) == -2) killAndReap(pid);
-    pid = -1;
-}
-
-std::string fileContent(const std::string& path) {
-    std::ifstream file(path, std::ios::binary);
-    std::ostringstream content;
-    content << file.rdbuf();
-    return content.str();
-}
-
-XServer startXvfb(int width, int height, const std::string& log, MountGuard& guard) {
-    const int output = ::open(log.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
-    if (output < 0) throw std::runtime_error("cannot write " + log);
-    XServer server;
+XServer::XServer(int width, int height) {
     try {
-        server.pid = spawn({"Xvfb", "-displayfd", "1", "-screen", "0",
-                            std::to_string(width) + "x" + std::to_string(height) + "x24", "-nolisten", "tcp"},
-                           {.output = output});
+        start(width, height);
     } catch (...) {
-        ::close(output);
+        stop(server_);
         throw;
     }
-    ::close(output);
-    guard.killOnDeath(server.pid);
-    const bool started = waitUntil([&] { return !displayNumberIn(fileContent(log)).empty() || !stillRunning(server.pid); });
-    const std::string number = displayNumberIn(fileContent(log));
-    if (!started || number.empty()) {
-        stopProcess(server.pid);
-        throw std::runtime_error("Xvfb did not start: " + fileContent(log));
+}
+
+void XServer::start(int width, int height) {
+    const std::string output = logs_.pathOf("xvfb.log");
+    const int log = ::open(output.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
+    if (log < 0) throw std::runtime_error("cannot write " + output);
+    try {
+        server_ = spawn({"Xvfb", "-displayfd", "1", "-screen", "0",
+                         std::to_string(width) + "x" + std::to_string(height) + "x24", "-nolisten", "tcp"},
+                        {.output = log});
+    } catch (...) {
+        ::close(log);
+        throw;
     }
-    server.display = ":" + number;
+    ::close(log);
+    guard_.killOnDeath(server_);
+    const auto number = [&] { return displayNumberIn(contentOfFile(output)); };
+    waitUntil([&] { return !number().empty() || !stillRunning(server_); }, StartTimeout);
+    if (number().empty()) throw std::runtime_error("Xvfb did not start: " + contentOfFile(output));
+    display_ = ":" + number();
     // What a server killed by the guard leaves behind, removed once it is killed (the guard goes
     // through its steps newest first).
-    guard.removeOnDeath("/tmp/.X" + number + "-lock");
-    guard.removeOnDeath("/tmp/.X11-unix/X" + number);
-    guard.killOnDeath(server.pid);
-    return server;
+    guard_.removeOnDeath("/tmp/.X" + number() + "-lock");
+    guard_.removeOnDeath("/tmp/.X11-unix/X" + number());
+    guard_.killOnDeath(server_);
+}
+
+XServer::~XServer() { stop(server_); }
+
+bool XServer::click(int x, int y) {
+    return runCommand({"env", "DISPLAY=" + display_, "xdotool", "mousemove", "--sync", std::to_string(x),
+                       std::to_string(y), "sleep", "0.1", "click", "1"})
+               .exitCode == 0;
+}
+
+bool XServer::pressKey(const std::string& name) {
+    return runCommand({"env", "DISPLAY=" + display_, "xdotool", "key", name}).exitCode == 0;
 }
 
 }  // namespace test_support

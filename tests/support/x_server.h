@@ -5,28 +5,41 @@
 
 #include <sys/types.h>
 
-#include <functional>
 #include <string>
 
 #include "support/mount_guard.h"
+#include "support/temp_folder.h"
 
 namespace test_support {
 
-// Polls until ready() holds or a generous minute has passed; whether it holds.
-bool waitUntil(const std::function<bool()>& ready);
-// Reaps the process when it has ended, so that its id is never signalled again.
-bool stillRunning(pid_t& pid);
-// SIGTERM, SIGKILL where that does not end it within seconds; reaps it.
-void stopProcess(pid_t& pid);
-std::string fileContent(const std::string& path);
+// An X server of the test's own (Xvfb), without a window manager, whose pointer and keyboard the
+// test drives with xdotool. The server, its socket and lock end with this object, or with the
+// guard when the test process dies.
+class XServer {
+public:
+    // The tools that are missing here, empty when there are none.
+    static std::string missingTools();
 
-struct XServer {
-    pid_t pid = -1;
-    std::string display;  // ":N"
+    // A screen of width x height pixels; throws when the server does not come up.
+    XServer(int width, int height);
+    ~XServer();
+    XServer(const XServer&) = delete;
+    XServer& operator=(const XServer&) = delete;
+
+    // As DISPLAY names it: ":N".
+    const std::string& display() const { return display_; }
+    // A click of the left button at a point of the screen.
+    bool click(int x, int y);
+    // A key, by its X name ("Escape", "ctrl+z"), to the window that has the keyboard.
+    bool pressKey(const std::string& name);
+
+private:
+    void start(int width, int height);
+
+    MountGuard guard_;
+    TempFolder logs_;
+    std::string display_;
+    pid_t server_ = -1;
 };
-
-// Starts Xvfb with one screen of width x height pixels, logging to `log`; throws when it does
-// not come up. The guard kills it, and removes its lock and socket, when the test process dies.
-XServer startXvfb(int width, int height, const std::string& log, MountGuard& guard);
 
 }  // namespace test_support

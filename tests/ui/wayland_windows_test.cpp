@@ -6,21 +6,16 @@
 // window's row of buttons to the front, where they take clicks; the dialogs stay above the main
 // window as its children. Weston's screen, its pointer and the clicks are real.
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QImage>
 #include <QTest>
 #include <QWindow>
 #include <array>
-#include <chrono>
 #include <cstdio>
-#include <functional>
 #include <map>
-#include <optional>
 #include <regex>
 #include <sstream>
 
-#include "support/temp_folder.h"
-#include "support/ui_fixture.h"
+#include "support/desktop_fixture.h"
 #include "support/wayland_session.h"
 #include "ui/about_window.h"
 #include "ui/auto_number_dialog.h"
@@ -30,105 +25,23 @@
 namespace ui {
 namespace {
 
+using test_support::ButtonMarkers;
+using test_support::ChildMarker;
+using test_support::paintIn;
+using test_support::seenOn;
+using test_support::TableMarker;
+
 constexpr const char* MainTitle = "Quorvel-批量文件改名";
 constexpr std::array<std::string_view, 6> MainButtons{
     main_window::ChooseFilesButton, main_window::RenameButton, main_window::AutoNumberButton,
     main_window::ClearButton,       main_window::AboutButton,  main_window::ExitButton};
-// Generous for a busy machine; the waits end as soon as the screen shows what they wait for.
-constexpr int WaitMs = 60000;
+constexpr int WaitMs = test_support::ScreenWaitMs;
 
-// Colours that nothing on weston's desktop shows, far apart: the screen shows one exactly where
-// the control painted in it is in view (tinted a little where the control has the focus).
-constexpr std::array<QRgb, 6> ButtonMarkers{0xffff0000, 0xff0000ff, 0xffff00ff, 0xffffff00, 0xff00ff00, 0xff8000ff};
-constexpr QRgb TableMarker = 0xff00ffff;
-constexpr QRgb ChildMarker = 0xffff8000;  // a window shown under the main window
-
-bool looksLike(QRgb pixel, QRgb marker) {
-    constexpr int Tint = 48;
-    return std::abs(qRed(pixel) - qRed(marker)) <= Tint && std::abs(qGreen(pixel) - qGreen(marker)) <= Tint &&
-           std::abs(qBlue(pixel) - qBlue(marker)) <= Tint;
-}
-
-void paintIn(QWidget* control, QRgb colour) {
-    control->setStyleSheet(QStringLiteral("background-color: %1; color: %1; border: none;").arg(QColor(colour).name()));
-}
-
-// Where a colour shows on the screen: how many pixels, and the box around them.
-struct Seen {
-    int pixels = 0;
-    QRect box;
-};
-
-Seen seenOn(const QImage& screen, QRgb marker) {
-    Seen seen;
-    for (int y = 0; y < screen.height(); ++y) {
-        const auto* line = reinterpret_cast<const QRgb*>(screen.constScanLine(y));
-        for (int x = 0; x < screen.width(); ++x) {
-            if (!looksLike(line[x], marker)) continue;
-            ++seen.pixels;
-            seen.box |= QRect(x, y, 1, 1);
-        }
-    }
-    return seen;
-}
-
-// A point of the screen in the middle of a square of this colour, the lowest: a place to click
-// that colour, below a table's column headers.
-std::optional<QPoint> insideOf(const QImage& screen, QRgb colour, int margin) {
-    const auto is = [&](int x, int y) {
-        return screen.rect().contains(x, y) && looksLike(screen.pixel(x, y), colour);
-    };
-    for (int y = screen.height() - 1 - margin; y >= margin; y -= 2) {
-        for (int x = margin; x < screen.width() - margin; x += 2) {
-            if (is(x, y) && is(x - margin, y - margin) && is(x + margin, y - margin) && is(x - margin, y + margin) &&
-                is(x + margin, y + margin)) {
-                return QPoint(x, y);
-            }
-        }
-    }
-    return std::nullopt;
-}
-
-class WaylandWindows : public test_support::UiFixture {
+class WaylandWindows : public test_support::DesktopFixture {
 protected:
     void SetUp() override {
-        const test_support::WaylandSession& session = test_support::waylandSession();
-        if (session.toolsMissing) GTEST_SKIP() << session.whyNot;
-        ASSERT_NE(session.compositor, nullptr) << session.whyNot;
-        weston = session.compositor;
-        // The windows of the test before are gone from the screen too, so that no click aims at
-        // a picture of them.
-        const QImage cleared = screenWhen([](const QImage& screen) { return !showsAnyMarker(screen); });
-        ASSERT_FALSE(showsAnyMarker(cleared)) << "the windows of the test before are still on the screen";
-    }
-
-    static bool showsAnyMarker(const QImage& screen) {
-        if (screen.isNull()) return true;
-        for (const QRgb marker : ButtonMarkers) {
-            if (seenOn(screen, marker).pixels > 0) return true;
-        }
-        return seenOn(screen, ChildMarker).pixels > 0 || seenOn(screen, TableMarker).pixels > 0;
-    }
-
-    // The screen as weston last drew it.
-    QImage screen() {
-        const std::string shot = weston->screenshot();
-        QImage picture(QString::fromStdString(shot));
-        return picture.convertToFormat(QImage::Format_RGB32);
-    }
-
-    // Takes pictures of the screen, handling the windows' events between them, until one shows
-    // what is asked or the time is up; gives the last one.
-    QImage screenWhen(const std::function<bool(const QImage&)>& shows) {
-        QElapsedTimer waited;
-        waited.start();
-        QImage last;
-        while (true) {
-            settle();
-            last = screen();
-            if ((!last.isNull() && shows(last)) || waited.elapsed() > WaitMs) return last;
-            QTest::qWait(50);
-        }
+        DesktopFixture::SetUp();
+        weston = test_support::waylandSession().compositor;
     }
 
     // How many of a button's pixels the screen shows, out of all of them.
@@ -152,13 +65,6 @@ protected:
         return all;
     }
 
-    // A real click, through weston's pointer, well inside what the screen shows in this colour.
-    void clickOn(const QImage& screen, QRgb colour) {
-        const std::optional<QPoint> inside = insideOf(screen, colour, 12);
-        ASSERT_TRUE(inside.has_value()) << "nothing on the screen in " << QColor(colour).name().toStdString();
-        ASSERT_TRUE(weston->click(inside->x(), inside->y()));
-    }
-
     QWidget* showMainWindowMarked() {
         main_window::show(ui);
         QWidget* main = window(MainTitle);
@@ -168,8 +74,6 @@ protected:
     }
 
     test_support::Weston* weston = nullptr;
-    test_support::TempFolder folder;
-    test_support::WorkingDirectory workingDirectory{folder.path()};
 };
 
 // Each xdg_toplevel's title and the toplevel it was given as parent, as the compositor logged them.
@@ -198,6 +102,8 @@ std::map<std::string, Toplevel> toplevelsIn(const std::string& log) {
 }
 
 TEST_F(WaylandWindows, TheCompositorKeepsTheDialogsAboveTheMainWindowAndTheFileSelectionApart) {
+    // The windows of the tests before, with the same titles, are in the log too.
+    const std::size_t logBefore = weston->protocolLog().size();
     QWidget* main = showMainWindowMarked();
     for (std::string_view opener :
          {main_window::ChooseFilesButton, main_window::AutoNumberButton, main_window::AboutButton}) {
@@ -212,7 +118,7 @@ TEST_F(WaylandWindows, TheCompositorKeepsTheDialogsAboveTheMainWindowAndTheFileS
     }
     settle();
 
-    const auto toplevels = toplevelsIn(weston->protocolLog());
+    const auto toplevels = toplevelsIn(weston->protocolLog().substr(logBefore));
     std::map<std::string, std::string> toplevelOf;
     for (const auto& [id, toplevel] : toplevels) toplevelOf[toplevel.title] = id;
     const auto parentOf = [&](std::string_view title) {
@@ -222,6 +128,22 @@ TEST_F(WaylandWindows, TheCompositorKeepsTheDialogsAboveTheMainWindowAndTheFileS
     EXPECT_EQ(parentOf(file_select_window::design().title), "") << "a click on the main window must raise it";
     EXPECT_EQ(parentOf(auto_number_dialog::design().title), toplevelOf.at(MainTitle));
     EXPECT_EQ(parentOf(about_window::design().title), toplevelOf.at(MainTitle));
+}
+
+// A control with a window of its own is a sub-surface on Wayland, which Qt's backing store never
+// commits: the compositor would show it as it was when another part of the window was committed.
+TEST_F(WaylandWindows, TheMainWindowsControlsArePaintedIntoItsSurfaceWhateverWindowsOpen) {
+    QWidget* main = showMainWindowMarked();
+    for (std::string_view opener :
+         {main_window::ChooseFilesButton, main_window::AutoNumberButton, main_window::AboutButton}) {
+        click(main, opener);
+    }
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window(file_select_window::design().title) != nullptr; }, WaitMs));
+    settle();
+    for (const QWidget* control : main->findChildren<QWidget*>()) {
+        if (control->window() != main) continue;  // a control of a window shown under it
+        EXPECT_EQ(control->internalWinId(), WId(0)) << control->objectName().toStdString() << " has a window";
+    }
 }
 
 TEST_F(WaylandWindows, OneClickOnTheMainWindowBringsItsButtonsInFrontOfTheFileSelection) {

@@ -64,6 +64,15 @@ void whenFirstExposed(QWindow* window, std::function<void()> then) { new FirstEx
 
 ScreenArea areaOf(const QRect& rect) { return {rect.x(), rect.y(), rect.width(), rect.height()}; }
 
+// A window whose platform window can be made before it is shown. winId() would make it too, but
+// it marks the window native, and Qt then makes every control of its parent a native window as
+// well: on Wayland a sub-surface each, whose repaints the compositor never sees.
+class WindowWidget final : public QWidget {
+public:
+    using QWidget::QWidget;
+    void createPlatformWindow() { create(); }
+};
+
 bool opensOverItsParent(const WindowDesign& design) { return design.placement == Placement::CentredOverParent; }
 
 QColor colourOf(const Rgb& rgb) { return QColor(rgb.red, rgb.green, rgb.blue); }
@@ -202,7 +211,8 @@ QtWindow::QtWindow(QtRuntime& runtime, const WindowDesign& design, QWidget* pare
     const Qt::WindowFlags kind = parentWidget ? Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                                                     Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint
                                               : Qt::Window;
-    widget_ = new QWidget(parentWidget, kind);
+    auto* window = new WindowWidget(parentWidget, kind);
+    widget_ = window;
     widget_->setAttribute(Qt::WA_DeleteOnClose);
     destroyedConnection_ = QObject::connect(widget_, &QObject::destroyed, [this] {
         widgetGone_ = true;
@@ -214,13 +224,13 @@ QtWindow::QtWindow(QtRuntime& runtime, const WindowDesign& design, QWidget* pare
         // that window: right for a dialog, but a window with a place of its own, as tall as its
         // opener, would hide the opener's buttons for as long as it is open. It is a window of
         // its own there, which a click on the opener sends behind the opener.
-        widget_->winId();
+        window->createPlatformWindow();
         widget_->windowHandle()->setTransientParent(nullptr);
     }
     if (parentWidget && !compositorPlacesWindows()) {
         // An X11 window manager frames a window only as it shows it, and may frame it thicker
         // than the window it is shown under, by which its place was reckoned.
-        widget_->winId();
+        window->createPlatformWindow();
         whenFirstExposed(widget_->windowHandle(), [this] { placeOnceFramed(); });
     }
     exposeAs(widget_, parentWidget ? QAccessible::Dialog : QAccessible::Window);
