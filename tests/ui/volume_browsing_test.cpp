@@ -2,10 +2,8 @@
 // Copyright (C) 2026 The Quorvel developers
 
 #include <dirent.h>
-#include <linux/capability.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
-#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <QComboBox>
@@ -24,6 +22,7 @@
 
 #include "job/selection_import.h"
 #include "platform/posix/posix_file_system.h"
+#include "support/capabilities.h"
 #include "support/own_mounts.h"
 #include "support/temp_folder.h"
 #include "support/ui_fixture.h"
@@ -467,29 +466,11 @@ TEST_F(VolumeBrowsing, StartedOnAVolumeTheBoxWouldNotOfferBoxTreeAndListAgree) {
     EXPECT_EQ(job.JobDirectory, scratch.mountPoint() + "/");
 }
 
-// Root reads every folder; without these two capabilities it reads as any user does.
-class WithoutReadingEverything {
-public:
-    WithoutReadingEverything() {
-        ::syscall(SYS_capget, &header_, saved_);
-        __user_cap_data_struct lowered[2] = {saved_[0], saved_[1]};
-        lowered[0].effective &= ~((1u << CAP_DAC_OVERRIDE) | (1u << CAP_DAC_READ_SEARCH));
-        ::syscall(SYS_capset, &header_, lowered);
-    }
-    ~WithoutReadingEverything() { ::syscall(SYS_capset, &header_, saved_); }
-    WithoutReadingEverything(const WithoutReadingEverything&) = delete;
-    WithoutReadingEverything& operator=(const WithoutReadingEverything&) = delete;
-
-private:
-    __user_cap_header_struct header_{_LINUX_CAPABILITY_VERSION_3, 0};
-    __user_cap_data_struct saved_[2]{};
-};
-
 TEST_F(VolumeBrowsing, AFolderThatCannotBeReadSaysWhyInTheSystemsWords) {
     folder.makeDirectory("secret");
     folder.writeFile("secret/hidden.txt");
     ASSERT_EQ(::chmod(folder.pathOf("secret").c_str(), 0), 0);
-    WithoutReadingEverything asAUser;
+    test_support::HeldToModes asAUser;
     if (DIR* readable = ::opendir(folder.pathOf("secret").c_str())) {
         ::closedir(readable);
         GTEST_SKIP() << "this process reads every folder";

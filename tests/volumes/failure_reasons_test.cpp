@@ -4,10 +4,8 @@
 // Why a rename failed, as its row tells it after the walk, for each cause a volume gives.
 #include <fcntl.h>
 #include <gtest/gtest.h>
-#include <linux/capability.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
-#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -20,6 +18,7 @@
 #include "job/status_texts.h"
 #include "platform/posix/posix_file_system.h"
 #include "support/entries.h"
+#include "support/capabilities.h"
 #include "support/own_mounts.h"
 #include "support/volume.h"
 
@@ -28,24 +27,6 @@ namespace {
 
 using test_support::Volume;
 using test_support::VolumeKind;
-
-// Root may write where the folder's modes forbid it; without these capabilities it may not.
-class WithoutOverridingModes {
-public:
-    WithoutOverridingModes() {
-        ::syscall(SYS_capget, &header_, saved_);
-        __user_cap_data_struct lowered[2] = {saved_[0], saved_[1]};
-        lowered[0].effective &= ~((1u << CAP_DAC_OVERRIDE) | (1u << CAP_DAC_READ_SEARCH) | (1u << CAP_FOWNER));
-        ::syscall(SYS_capset, &header_, lowered);
-    }
-    ~WithoutOverridingModes() { ::syscall(SYS_capset, &header_, saved_); }
-    WithoutOverridingModes(const WithoutOverridingModes&) = delete;
-    WithoutOverridingModes& operator=(const WithoutOverridingModes&) = delete;
-
-private:
-    __user_cap_header_struct header_{_LINUX_CAPABILITY_VERSION_3, 0};
-    __user_cap_data_struct saved_[2]{};
-};
 
 void writeFile(const std::string& path, const std::string& content = "x") {
     ASSERT_TRUE(test_support::createFile(path, content)) << path;
@@ -139,8 +120,8 @@ TEST_F(FailureReasons, EachFailedRowSaysWhyInTheWordsOfItsCause) {
         if (cause.before) cause.before(folder);
         platform::posix::PosixFileSystem fileSystem;
         {
-            std::unique_ptr<WithoutOverridingModes> lowered;
-            if (cause.withoutOverridingModes) lowered = std::make_unique<WithoutOverridingModes>();
+            std::unique_ptr<test_support::HeldToModes> lowered;
+            if (cause.withoutOverridingModes) lowered = std::make_unique<test_support::HeldToModes>();
             renameAll(job, fileSystem, 1, {});
         }
         EXPECT_EQ(job.RenameTable.cell(0, ColResult), RenameFailed);
