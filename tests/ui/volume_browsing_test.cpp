@@ -402,6 +402,13 @@ TEST_F(VolumeBrowsing, AVolumeThatStopsAnsweringAfterTheImportHoldsUpNoWindow) {
              QTest::keyClick(main, Qt::Key_Z, Qt::ControlModifier);
          },
          true, {"a.jpg", "b.jpg", "c.jpg"}, {"", "", ""}, "撤销改名结束,请查看!"},
+        // Esc while the walk waits to take hold of its folder: it stops before its first file.
+        {"the rename, stopped with Esc",
+         [&] {
+             QTimer::singleShot(1200, [&] { QTest::keyClick(main, Qt::Key_Escape); });
+             click(main, main_window::RenameButton);
+         },
+         true, {"a.jpg", "b.jpg", "c.jpg"}, {"", "", ""}, "改名处理结束,请查看!"},
     };
     for (const auto& action : actions) {
         SCOPED_TRACE(action.action);
