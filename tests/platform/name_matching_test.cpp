@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Copyright (C) 2026 The Quorvel developers
 
-#include "platform/posix/name_matching.h"
+#include "platform/names/name_matching.h"
 
 #include <gtest/gtest.h>
 
@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-namespace platform::posix {
+namespace platform {
 namespace {
 
 TEST(MatchesFileType, FollowsWildcardsWithoutCase) {
@@ -155,4 +155,4 @@ TEST(NaturalLess, IsAStrictOrder) {
 }
 
 }  // namespace
-}  // namespace platform::posix
+}  // namespace platform

@@ -19,7 +19,7 @@
 #include <string_view>
 #include <utility>
 
-#include "platform/posix/name_matching.h"
+#include "platform/names/name_matching.h"
 
 namespace platform::posix {
 namespace {

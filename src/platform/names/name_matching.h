@@ -9,7 +9,7 @@
 
 #include "platform/name_list.h"
 
-namespace platform::posix {
+namespace platform {
 
 // "*" and "?" wildcards, ASCII letters compared without case. "?" is one character: one
 // UTF-8 sequence, or one byte where the name is not valid UTF-8. "*.*" matches every name,
@@ -24,4 +24,4 @@ bool naturalLess(std::string_view left, std::string_view right);
 void sortNaturally(NameList& names);
 void sortNaturally(std::vector<std::string>& names);
 
-}  // namespace platform::posix
+}  // namespace platform

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Copyright (C) 2026 The Quorvel developers
 
-#include "platform/posix/name_matching.h"
+#include "platform/names/name_matching.h"
 
 #include <algorithm>
 #include <array>
@@ -15,7 +15,7 @@
 #include "platform/text.h"
 #include "platform/utf8.h"
 
-namespace platform::posix {
+namespace platform {
 namespace {
 
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
@@ -294,4 +294,4 @@ void sortNaturally(std::vector<std::string>& names) {
     names = toTexts(list);
 }
 
-}  // namespace platform::posix
+}  // namespace platform
