@@ -323,7 +323,7 @@ Text PosixFileSystem::findFirst(const Text& pattern, FindState& state) {
     if (fileType.empty()) return {};
     DIR* listing = ::opendir(directory.c_str());
     if (!listing) return {};
-    // The folder's own entries "." and ".." first, then its names in natural order: ordered
+    // The folder's own entries "." and ".." first, then its names in the lists' order: ordered
     // without the two, a folder of numbered names is ordered by its numbers alone.
     NameList dotEntries, names;
     while (const dirent* entry = ::readdir(listing)) {
@@ -333,8 +333,8 @@ Text PosixFileSystem::findFirst(const Text& pattern, FindState& state) {
     }
     ::closedir(listing);
     if (dotEntries.empty() && names.empty()) return {};
-    sortNaturally(dotEntries);
-    sortNaturally(names);
+    order_.sort(dotEntries);
+    order_.sort(names);
     state = std::make_unique<ListedFind>(std::move(dotEntries), std::move(names));
     return state->next();
 }

@@ -7,8 +7,10 @@
 #include <sys/types.h>
 
 #include <cstddef>
+#include <utility>
 
 #include "platform/file_system.h"
+#include "platform/names/name_order.h"
 
 namespace platform::posix {
 
@@ -40,6 +42,10 @@ Spellings probeSpellings(const Text& directory);
 
 class PosixFileSystem final : public FileSystem {
 public:
+    // Lists names in the user's order.
+    PosixFileSystem() = default;
+    explicit PosixFileSystem(NameOrder order) : order_(std::move(order)) {}
+
     bool rename(const Text& oldPath, const Text& newPath) override;
     Text findFirst(const Text& pattern, FindState& state) override;
     FolderListing listFolder(const Text& directory, ListingDetail detail) override;
@@ -69,6 +75,7 @@ private:
     int mayMove(Folder& folder, const struct stat& oldStat, const Text& newPath);
     Folder folder_;
     unsigned temporarySerial_ = 0;
+    NameOrder order_ = NameOrder::ofUser();
 };
 
 // Where rename(2) lacks RENAME_NOREPLACE (FUSE drivers, some network shares): links the file

@@ -14,7 +14,7 @@
 #include <memory>
 #include <unordered_set>
 
-#include "platform/names/name_matching.h"
+#include "platform/names/name_order.h"
 #include "platform/qt/name_display.h"
 #include "platform/qt/text_conversion.h"
 #include "platform/qt/volumes.h"
