@@ -11,13 +11,32 @@
 namespace platform {
 namespace {
 
+// Each entry holds eight bytes of its key, from the depth at which they were last read, so
+// that the partitions compare words in the entries instead of chasing every key in memory.
 struct SortEntry {
+    std::uint64_t cached;
     const unsigned char* key;
     std::uint32_t length;
     std::uint32_t index;
 };
 
-int byteAt(const SortEntry& entry, std::size_t depth) { return depth < entry.length ? entry.key[depth] : -1; }
+constexpr std::size_t CachedBytes = sizeof(std::uint64_t);
+
+void cacheFrom(SortEntry* first, SortEntry* last, std::size_t depth) {
+    for (SortEntry* entry = first; entry < last; ++entry) {
+        std::uint64_t word = 0;
+        for (std::size_t at = depth; at < depth + CachedBytes; ++at) {
+            word = word << 8 | (at < entry->length ? entry->key[at] : 0u);
+        }
+        entry->cached = word;
+    }
+}
+
+// The key's byte at depth, or -1 past its end; depth lies in the cached bytes from cachedFrom.
+int byteAt(const SortEntry& entry, std::size_t depth, std::size_t cachedFrom) {
+    if (depth >= entry.length) return -1;
+    return static_cast<int>((entry.cached >> (8 * (CachedBytes - 1 - (depth - cachedFrom)))) & 0xff);
+}
 
 // Keys agree on their first `depth` bytes; equal keys fall back to the names' bytes.
 bool keyLess(const SortEntry& a, const SortEntry& b, std::size_t depth, const NameList& names) {
@@ -29,19 +48,23 @@ bool keyLess(const SortEntry& a, const SortEntry& b, std::size_t depth, const Na
 
 // Multikey quicksort: three-way partitions on one key byte at a time, so shared prefixes
 // such as "IMG_" are looked at once per level instead of once per comparison.
-void sortByKey(SortEntry* first, SortEntry* last, std::size_t depth, const NameList& names) {
+void sortByKey(SortEntry* first, SortEntry* last, std::size_t depth, std::size_t cachedFrom, const NameList& names) {
     while (last - first > 1) {
         if (last - first < 16) {
             std::sort(first, last, [&](const SortEntry& a, const SortEntry& b) { return keyLess(a, b, depth, names); });
             return;
         }
-        const int low = byteAt(*first, depth), middle = byteAt(first[(last - first) / 2], depth),
-                  high = byteAt(*(last - 1), depth);
+        if (depth >= cachedFrom + CachedBytes) {
+            cachedFrom = depth;
+            cacheFrom(first, last, cachedFrom);
+        }
+        const int low = byteAt(*first, depth, cachedFrom), middle = byteAt(first[(last - first) / 2], depth, cachedFrom),
+                  high = byteAt(*(last - 1), depth, cachedFrom);
         const int pivot = std::max(std::min(low, middle), std::min(std::max(low, middle), high));
         SortEntry* less = first;
         SortEntry* greater = last;
         for (SortEntry* at = first; at < greater;) {
-            const int byte = byteAt(*at, depth);
+            const int byte = byteAt(*at, depth, cachedFrom);
             if (byte < pivot) {
                 std::swap(*less++, *at++);
             } else if (byte > pivot) {
@@ -50,8 +73,8 @@ void sortByKey(SortEntry* first, SortEntry* last, std::size_t depth, const NameL
                 ++at;
             }
         }
-        sortByKey(first, less, depth, names);
-        sortByKey(greater, last, depth, names);
+        sortByKey(first, less, depth, cachedFrom, names);
+        sortByKey(greater, last, depth, cachedFrom, names);
         if (pivot < 0) {
             std::sort(less, greater, [&](const SortEntry& a, const SortEntry& b) { return names[a.index] < names[b.index]; });
             return;
@@ -69,10 +92,11 @@ std::vector<std::uint32_t> orderByKeys(const NameList& keys, const std::vector<s
     std::vector<SortEntry> entries(which.size());
     for (std::size_t i = 0; i < which.size(); ++i) {
         const std::string_view key = keys[i];
-        entries[i] = {reinterpret_cast<const unsigned char*>(key.data()), static_cast<std::uint32_t>(key.size()),
+        entries[i] = {0, reinterpret_cast<const unsigned char*>(key.data()), static_cast<std::uint32_t>(key.size()),
                       which[i]};
     }
-    sortByKey(entries.data(), entries.data() + entries.size(), 0, names);
+    cacheFrom(entries.data(), entries.data() + entries.size(), 0);
+    sortByKey(entries.data(), entries.data() + entries.size(), 0, 0, names);
     std::vector<std::uint32_t> order(entries.size());
     std::transform(entries.begin(), entries.end(), order.begin(), [](const SortEntry& entry) { return entry.index; });
     return order;

@@ -88,6 +88,8 @@ void NameOrder::sort(NameList& names) const {
     // each built once.
     NameList keys;
     if (allAscii && collation.hasAsciiTable()) {
+        // A key is at most twice its name's length, and about one and a half times in practice.
+        keys.reserve(valid.size(), names.byteCount() * 3 / 2);
         std::string key;
         for (const std::uint32_t i : valid) {
             if (!collation.asciiKey(names[i], key)) break;

@@ -91,6 +91,7 @@ void sortNaturallyByBytes(NameList& names) {
     if (sortNumbered(names, byBytes)) return;
     // All keys in one list: one allocation instead of one per name.
     NameList keys;
+    keys.reserve(names.size(), names.byteCount() * 3 / 2);
     for (const std::string_view name : names) keys.push_back(naturalSortKey(name));
     std::vector<std::uint32_t> all(names.size());
     for (std::uint32_t i = 0; i < all.size(); ++i) all[i] = i;
