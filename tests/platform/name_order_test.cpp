@@ -228,6 +228,7 @@ TEST(NameOrder, NumberedFoldersSortInTheCollationsOrder) {
         {"an Arabic-Indic digit after the number", numbered("x", "٣.jpg", false)},
         {"a stem that Danish orders by its case", numbered("aa", "", true)},
         {"no stem, no tail", numbered("", "", false)},
+        {"a GBK stem, not UTF-8", numbered("\xd5\xd5\xc6\xac", ".jpg", true)},
     };
     for (const char* locale : {"zh_CN", "en_US", "da_DK", "cs_CZ"}) {
         const NameOrder order = NameOrder::forLocale(locale);

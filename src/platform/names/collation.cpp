@@ -83,7 +83,7 @@ int Collation::compare(std::string_view left, std::string_view right) const {
 
 NameList Collation::sortKeys(const NameList& names, const std::vector<std::uint32_t>& which) const {
     NameList keys;
-    keys.reserve(which.size(), which.size() * 24);
+    keys.reserve(which.size(), names.byteCount() + which.size() * 16);
     std::vector<UChar> text(256);
     std::vector<uint8_t> key(512);
     for (const std::uint32_t index : which) {

@@ -84,6 +84,11 @@ void NameOrder::sort(NameList& names) const {
             invalid.push_back(i);
         }
     }
+    // A folder of names from an old archive alone: as without a language, numbered ones included.
+    if (invalid.size() == names.size()) {
+        sortNaturallyByBytes(names);
+        return;
+    }
     // Names of ASCII alone by keys from the collation's table; the others by ICU's sort keys,
     // each built once.
     NameList keys;
