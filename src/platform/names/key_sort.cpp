@@ -4,6 +4,7 @@
 #include "platform/names/key_sort.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 #include <string_view>
 #include <utility>
@@ -36,6 +37,21 @@ void cacheFrom(SortEntry* first, SortEntry* last, std::size_t depth) {
 int byteAt(const SortEntry& entry, std::size_t depth, std::size_t cachedFrom) {
     if (depth >= entry.length) return -1;
     return static_cast<int>((entry.cached >> (8 * (CachedBytes - 1 - (depth - cachedFrom)))) & 0xff);
+}
+
+// How many bytes from depth on, within the cached ones, every key of the range has alike.
+std::size_t sharedBytes(const SortEntry* first, const SortEntry* last, std::size_t depth, std::size_t cachedFrom) {
+    std::uint64_t differ = 0;
+    std::uint32_t shortest = first->length;
+    for (const SortEntry* entry = first; entry < last; ++entry) {
+        differ |= entry->cached ^ first->cached;
+        shortest = std::min(shortest, entry->length);
+    }
+    if (shortest <= depth) return 0;
+    const std::size_t passed = depth - cachedFrom;
+    differ <<= 8 * passed;
+    const std::size_t same = differ == 0 ? CachedBytes - passed : static_cast<std::size_t>(std::countl_zero(differ)) / 8;
+    return std::min<std::size_t>(same, shortest - depth);
 }
 
 // Keys agree on their first `depth` bytes; equal keys fall back to the names' bytes.
@@ -79,9 +95,14 @@ void sortByKey(SortEntry* first, SortEntry* last, std::size_t depth, std::size_t
             std::sort(less, greater, [&](const SortEntry& a, const SortEntry& b) { return names[a.index] < names[b.index]; });
             return;
         }
+        ++depth;
+        // A byte that all keys of the range shared, as in "IMG_": the bytes after it that they
+        // share as well are stepped over in one scan.
+        if (less == first && greater == last && depth < cachedFrom + CachedBytes) {
+            depth += sharedBytes(first, last, depth, cachedFrom);
+        }
         first = less;
         last = greater;
-        ++depth;
     }
 }
 
