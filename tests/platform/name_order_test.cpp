@@ -183,7 +183,7 @@ TEST(NameOrder, TheTableForAsciiNamesAgreesWithTheCollationOfEveryLanguage) {
         std::string a, b;
         std::sort(byTable.begin(), byTable.end(), [&](const std::string& left, const std::string& right) {
             EXPECT_TRUE(collation->asciiKey(left, a) && collation->asciiKey(right, b));
-            return a != b ? a < b : left < right;
+            return a != b ? a < b : collation->asciiTieLess(left, right);
         });
         std::sort(byCollation.begin(), byCollation.end(), [&](const std::string& left, const std::string& right) {
             const int order = collation->compare(left, right);

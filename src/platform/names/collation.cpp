@@ -18,8 +18,6 @@ namespace {
 constexpr unsigned char FirstPrintable = 0x20, LastPrintable = 0x7e;
 // ICU reads at most this many digits as one number, and begins another after them.
 constexpr std::size_t LongestNumber = 254;
-// Below every rank: ends the primary part of an ASCII key, before its letter cases.
-constexpr char EndOfPrimaries = 1;
 
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 bool isUpper(char c) { return c >= 'A' && c <= 'Z'; }
@@ -142,8 +140,8 @@ std::optional<Collation::AsciiTable> Collation::asciiTableOf(const UCollator* co
 }
 
 // The primaries as ranks, each number as its rank, its count of digits without leading zeros
-// (which the collation ignores) and those digits; then the letters' cases, which decide
-// between names of equal primaries.
+// (which the collation ignores) and those digits. Letter case, which decides only between
+// names of equal primaries, is left to asciiTieLess: shorter keys sort faster.
 bool Collation::asciiKey(std::string_view name, std::string& key) const {
     if (!ascii_) return false;
     key.clear();
@@ -163,11 +161,21 @@ bool Collation::asciiKey(std::string_view name, std::string& key) const {
         key += static_cast<char>(i - digitsStart);
         key.append(name.substr(digitsStart, i - digitsStart));
     }
-    key += EndOfPrimaries;
-    for (const char c : name) {
-        if (isLetter(c)) key += isUpper(c) != ascii_->upperFirst ? '\3' : '\2';
-    }
     return true;
+}
+
+// Names of equal primaries hold the same letters in the same order: the first that differs
+// in case decides.
+bool Collation::asciiTieLess(std::string_view left, std::string_view right) const {
+    const auto nextLetter = [](std::string_view name, std::size_t from) {
+        while (from < name.size() && !isLetter(name[from])) ++from;
+        return from;
+    };
+    std::size_t l = nextLetter(left, 0), r = nextLetter(right, 0);
+    for (; l < left.size() && r < right.size(); l = nextLetter(left, l + 1), r = nextLetter(right, r + 1)) {
+        if (isUpper(left[l]) != isUpper(right[r])) return isUpper(left[l]) == ascii_->upperFirst;
+    }
+    return left < right;
 }
 
 bool Collation::numberStandsAlone(std::string_view stem, std::string_view tail) const {

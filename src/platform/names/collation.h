@@ -36,10 +36,13 @@ public:
     NameList sortKeys(const NameList& names, const std::vector<std::uint32_t>& which) const;
 
     // Where the collation orders printable ASCII character by character (no ASCII letter
-    // tailored, no ASCII contraction), a key whose byte order is the collation's, made from a
-    // table of the collation's own weights: false where the name is not printable ASCII, holds
-    // a number ICU would split (over 254 digits), or the collation has no such table.
+    // tailored, no ASCII contraction), a key whose byte order is the collation's but for letter
+    // case, made from a table of the collation's own weights: false where the name is not
+    // printable ASCII, holds a number ICU would split (over 254 digits), or the collation has
+    // no such table. Names of equal keys are ordered by asciiTieLess.
     bool asciiKey(std::string_view name, std::string& key) const;
+    // By letter case, then by bytes: the collation's order of names of equal ASCII keys.
+    bool asciiTieLess(std::string_view left, std::string_view right) const;
     bool hasAsciiTable() const { return ascii_.has_value(); }
 
     // Whether a run of ASCII digits between this stem and tail is one number of its own: no

@@ -54,20 +54,29 @@ std::size_t sharedBytes(const SortEntry* first, const SortEntry* last, std::size
     return std::min<std::size_t>(same, shortest - depth);
 }
 
-// Keys agree on their first `depth` bytes; equal keys fall back to the names' bytes.
-bool keyLess(const SortEntry& a, const SortEntry& b, std::size_t depth, const NameList& names) {
+// Orders the names of equal keys.
+struct Ties {
+    const NameList& names;
+    const TieLess& tieLess;
+    bool operator()(const SortEntry& a, const SortEntry& b) const {
+        return tieLess ? tieLess(names[a.index], names[b.index]) : names[a.index] < names[b.index];
+    }
+};
+
+// Keys agree on their first `depth` bytes.
+bool keyLess(const SortEntry& a, const SortEntry& b, std::size_t depth, const Ties& ties) {
     const std::size_t common = std::min(a.length, b.length) - depth;
     if (const int order = std::memcmp(a.key + depth, b.key + depth, common); order != 0) return order < 0;
     if (a.length != b.length) return a.length < b.length;
-    return names[a.index] < names[b.index];
+    return ties(a, b);
 }
 
 // Multikey quicksort: three-way partitions on one key byte at a time, so shared prefixes
 // such as "IMG_" are looked at once per level instead of once per comparison.
-void sortByKey(SortEntry* first, SortEntry* last, std::size_t depth, std::size_t cachedFrom, const NameList& names) {
+void sortByKey(SortEntry* first, SortEntry* last, std::size_t depth, std::size_t cachedFrom, const Ties& ties) {
     while (last - first > 1) {
         if (last - first < 16) {
-            std::sort(first, last, [&](const SortEntry& a, const SortEntry& b) { return keyLess(a, b, depth, names); });
+            std::sort(first, last, [&](const SortEntry& a, const SortEntry& b) { return keyLess(a, b, depth, ties); });
             return;
         }
         if (depth >= cachedFrom + CachedBytes) {
@@ -89,10 +98,10 @@ void sortByKey(SortEntry* first, SortEntry* last, std::size_t depth, std::size_t
                 ++at;
             }
         }
-        sortByKey(first, less, depth, cachedFrom, names);
-        sortByKey(greater, last, depth, cachedFrom, names);
+        sortByKey(first, less, depth, cachedFrom, ties);
+        sortByKey(greater, last, depth, cachedFrom, ties);
         if (pivot < 0) {
-            std::sort(less, greater, [&](const SortEntry& a, const SortEntry& b) { return names[a.index] < names[b.index]; });
+            std::sort(less, greater, ties);
             return;
         }
         ++depth;
@@ -109,7 +118,7 @@ void sortByKey(SortEntry* first, SortEntry* last, std::size_t depth, std::size_t
 }  // namespace
 
 std::vector<std::uint32_t> orderByKeys(const NameList& keys, const std::vector<std::uint32_t>& which,
-                                       const NameList& names) {
+                                       const NameList& names, const TieLess& tieLess) {
     std::vector<SortEntry> entries(which.size());
     for (std::size_t i = 0; i < which.size(); ++i) {
         const std::string_view key = keys[i];
@@ -117,7 +126,7 @@ std::vector<std::uint32_t> orderByKeys(const NameList& keys, const std::vector<s
                       which[i]};
     }
     cacheFrom(entries.data(), entries.data() + entries.size(), 0);
-    sortByKey(entries.data(), entries.data() + entries.size(), 0, 0, names);
+    sortByKey(entries.data(), entries.data() + entries.size(), 0, 0, Ties{names, tieLess});
     std::vector<std::uint32_t> order(entries.size());
     std::transform(entries.begin(), entries.end(), order.begin(), [](const SortEntry& entry) { return entry.index; });
     return order;

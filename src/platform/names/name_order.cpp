@@ -92,17 +92,24 @@ void NameOrder::sort(NameList& names) const {
     // Names of ASCII alone by keys from the collation's table; the others by ICU's sort keys,
     // each built once.
     NameList keys;
+    TieLess tieLess;
     if (allAscii && collation.hasAsciiTable()) {
-        // A key is at most twice its name's length, and about one and a half times in practice.
-        keys.reserve(valid.size(), names.byteCount() * 3 / 2);
+        // A key is its name's length, and two bytes more for each number.
+        keys.reserve(valid.size(), names.byteCount() + 4 * valid.size());
         std::string key;
         for (const std::uint32_t i : valid) {
             if (!collation.asciiKey(names[i], key)) break;
             keys.push_back(key);
         }
+        tieLess = [&collation](std::string_view left, std::string_view right) {
+            return collation.asciiTieLess(left, right);
+        };
     }
-    if (keys.size() != valid.size()) keys = collation.sortKeys(names, valid);
-    std::vector<std::uint32_t> order = orderByKeys(keys, valid, names);
+    if (keys.size() != valid.size()) {
+        keys = collation.sortKeys(names, valid);
+        tieLess = {};
+    }
+    std::vector<std::uint32_t> order = orderByKeys(keys, valid, names, tieLess);
     if (!invalid.empty()) {
         NameList byteKeys;
         for (const std::uint32_t i : invalid) byteKeys.push_back(naturalSortKey(names[i]));
