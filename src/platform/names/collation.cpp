@@ -56,9 +56,13 @@ bool tailorsAscii(const UCollator* collator) {
 
 }  // namespace
 
-Collation::Collation(UCollator* collator) : collator_(collator), ascii_(asciiTableOf(collator)) {}
+Collation::Collation(UCollator* collator, UCollator* primaries)
+    : collator_(collator), primaries_(primaries), ascii_(asciiTableOf(collator)) {}
 
-Collation::~Collation() { ucol_close(collator_); }
+Collation::~Collation() {
+    ucol_close(primaries_);
+    ucol_close(collator_);
+}
 
 std::unique_ptr<const Collation> Collation::open(const std::string& locale) {
     UErrorCode status = U_ZERO_ERROR;
@@ -67,11 +71,14 @@ std::unique_ptr<const Collation> Collation::open(const std::string& locale) {
     ucol_setAttribute(collator, UCOL_NORMALIZATION_MODE, UCOL_ON, &status);
     ucol_setAttribute(collator, UCOL_NUMERIC_COLLATION, UCOL_ON, &status);
     ucol_setAttribute(collator, UCOL_ALTERNATE_HANDLING, UCOL_NON_IGNORABLE, &status);
+    UCollator* primaries = U_SUCCESS(status) ? ucol_clone(collator, &status) : nullptr;
+    if (primaries) ucol_setAttribute(primaries, UCOL_STRENGTH, UCOL_PRIMARY, &status);
     if (U_FAILURE(status)) {
+        ucol_close(primaries);
         ucol_close(collator);
         return nullptr;
     }
-    return std::unique_ptr<const Collation>(new Collation(collator));
+    return std::unique_ptr<const Collation>(new Collation(collator, primaries));
 }
 
 int Collation::compare(std::string_view left, std::string_view right) const {
@@ -79,7 +86,7 @@ int Collation::compare(std::string_view left, std::string_view right) const {
     return ucol_strcollUTF8(collator_, left.data(), lengthOf(left), right.data(), lengthOf(right), &status);
 }
 
-NameList Collation::sortKeys(const NameList& names, const std::vector<std::uint32_t>& which) const {
+NameList Collation::primaryKeys(const NameList& names, const std::vector<std::uint32_t>& which) const {
     NameList keys;
     keys.reserve(which.size(), names.byteCount() + which.size() * 16);
     std::vector<UChar> text(256);
@@ -94,10 +101,10 @@ NameList Collation::sortKeys(const NameList& names, const std::vector<std::uint3
             status = U_ZERO_ERROR;
             u_strFromUTF8(text.data(), length, &length, name.data(), lengthOf(name), &status);
         }
-        int32_t size = ucol_getSortKey(collator_, text.data(), length, key.data(), static_cast<int32_t>(key.size()));
+        int32_t size = ucol_getSortKey(primaries_, text.data(), length, key.data(), static_cast<int32_t>(key.size()));
         if (size > static_cast<int32_t>(key.size())) {
             key.resize(static_cast<std::size_t>(size));
-            size = ucol_getSortKey(collator_, text.data(), length, key.data(), size);
+            size = ucol_getSortKey(primaries_, text.data(), length, key.data(), size);
         }
         keys.push_back({reinterpret_cast<const char*>(key.data()), static_cast<std::size_t>(std::max(size - 1, 0))});
     }

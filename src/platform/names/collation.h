@@ -31,9 +31,10 @@ public:
     // Names in valid UTF-8: below, at or above zero as left orders before, with or after right.
     int compare(std::string_view left, std::string_view right) const;
 
-    // ICU's sort keys of names[which[i]], each without its final zero byte: their byte order is
-    // the collation's. The names must be valid UTF-8.
-    NameList sortKeys(const NameList& names, const std::vector<std::uint32_t>& which) const;
+    // ICU's sort keys of names[which[i]] at the primary level (letters and numbers, without
+    // accents and case), each without its final zero byte: their byte order is the collation's
+    // but between names of equal keys, which compare() orders. The names must be valid UTF-8.
+    NameList primaryKeys(const NameList& names, const std::vector<std::uint32_t>& which) const;
 
     // Where the collation orders printable ASCII character by character (no ASCII letter
     // tailored, no ASCII contraction), a key whose byte order is the collation's but for letter
@@ -55,10 +56,12 @@ private:
         unsigned char numberRank = 0;           // where numbers sort among the other characters
         bool upperFirst = false;                // which letter case sorts first among equal names
     };
-    explicit Collation(UCollator* collator);
+    Collation(UCollator* collator, UCollator* primaries);
     static std::optional<AsciiTable> asciiTableOf(const UCollator* collator);
 
     UCollator* collator_;
+    // The same collation at its first level alone: its keys are made faster and sort faster.
+    UCollator* primaries_;
     std::optional<AsciiTable> ascii_;
 };
 

@@ -90,7 +90,7 @@ void NameOrder::sort(NameList& names) const {
         return;
     }
     // Names of ASCII alone by keys from the collation's table; the others by ICU's sort keys,
-    // each built once.
+    // each built once; names of equal keys (that differ in accents or case) compared anew.
     NameList keys;
     TieLess tieLess;
     if (allAscii && collation.hasAsciiTable()) {
@@ -106,8 +106,8 @@ void NameOrder::sort(NameList& names) const {
         };
     }
     if (keys.size() != valid.size()) {
-        keys = collation.sortKeys(names, valid);
-        tieLess = {};
+        keys = collation.primaryKeys(names, valid);
+        tieLess = [this](std::string_view left, std::string_view right) { return less(left, right); };
     }
     std::vector<std::uint32_t> order = orderByKeys(keys, valid, names, tieLess);
     if (!invalid.empty()) {
