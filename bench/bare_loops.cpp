@@ -12,9 +12,11 @@
 #include <cstdio>
 #include <cstring>
 #include <numeric>
+#include <string>
 #include <stdexcept>
 #include <system_error>
 #include <utility>
+#include <vector>
 
 #include "bench_support.h"
 
@@ -45,6 +47,33 @@ Names numberedNames(const std::string& prefix, std::size_t count) {
 Names withExtension(Names names) {
     for (std::string& name : names) name += ".jpg";
     return names;
+}
+
+namespace {
+
+// Each name made of two words of the list and a number: no two alike.
+Names wordNames(const std::vector<std::string>& words, const std::string& between, std::size_t count) {
+    Names names;
+    names.reserve(count);
+    const std::size_t n = words.size();
+    for (std::size_t row = 0; row < count; ++row) {
+        names.push_back(words[row % n] + between + words[row / n % n] + std::to_string(row / (n * n)) + ".jpg");
+    }
+    return names;
+}
+
+}  // namespace
+
+Names asciiNames(std::size_t count) {
+    return wordNames({"beach", "Family", "party-night", "IMG", "scan_page", "Holiday 2024", "a.b", "Zoo", "x~y",
+                      "cat(1)", "Dog", "sunset", "DSC", "notes", "Trip", "z"},
+                     "-", count);
+}
+
+Names chineseNames(std::size_t count) {
+    return wordNames({"阿里", "北京", "长城", "春节", "广州", "上海", "照片", "中国", "家庭", "旅行", "生日", "毕业",
+                      "婚礼", "风景", "海边", "聚会"},
+                     "", count);
 }
 
 Names pathsIn(const std::string& directory, const Names& names) {

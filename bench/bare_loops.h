@@ -21,6 +21,10 @@ void require(bool condition, const char* what);
 // The new names applyNumbering gives for the rule {prefix, "00001", "1"}.
 Names numberedNames(const std::string& prefix, std::size_t count);
 Names withExtension(Names names);
+// Names of ASCII that are not of one stem, one number and one tail: "Holiday 2024-Zoo17.jpg" ….
+Names asciiNames(std::size_t count);
+// Chinese names: "旅行照片12.jpg" ….
+Names chineseNames(std::size_t count);
 Names pathsIn(const std::string& directory, const Names& names);
 void createFiles(const Names& paths);
 

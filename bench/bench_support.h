@@ -50,6 +50,7 @@ struct Timing {
     Best quorvel;
     Best bare;
     double ratio() const { return quorvel.seconds / bare.seconds; }
+    bool measured() const { return quorvel.seconds < std::numeric_limits<double>::infinity(); }
 };
 
 // Everything measured at one number of files.
@@ -61,7 +62,11 @@ struct SizeRun {
     Timing forecast, undo;
     // Through the Qt binding, with the windows shown.
     Timing windowWalk, tableImport, refill, selectAll, chosenImport;
+    // The file list of folders of other names: ASCII names, and Chinese names (up to
+    // ChineseFiles), in the collation's order.
+    Timing asciiRefill, chineseRefill;
 };
+constexpr std::size_t ChineseFiles = 100'000;
 
 constexpr int RenameRounds = 6;  // even, so both sides rename in both directions equally
 constexpr int QuickRounds = 7;

@@ -6,6 +6,7 @@
 // engine alone, then the same work through the real Qt binding with the windows shown.
 // Absolute times depend on the machine and are shown for reading the ratios only.
 
+#include <stdlib.h>
 #include <sys/resource.h>
 
 #include <QApplication>
@@ -31,17 +32,33 @@ namespace {
 using bench::SizeRun;
 using bench::Timing;
 
-SizeRun measure(platform::qt::QtRuntime& runtime, std::size_t files) {
+// The file list of a folder of its own.
+Timing refillOf(platform::qt::QtRuntime& runtime, const bench::Names& names) {
     bench::TempFolder folder;
-    const std::string& directory = folder.path();
-    const bench::Names bNames = bench::withExtension(bench::numberedNames("B", files));
-    const bench::Names aNames = bench::withExtension(bench::numberedNames("A", files));
-    bench::createFiles(bench::pathsIn(directory, bNames));
+    bench::createFiles(bench::pathsIn(folder.path(), names));
+    return bench::measureRefill(runtime, folder.path(), names);
+}
 
+// Every step on a folder of numbered names, or only its file list's refill; then the refill
+// of folders of other names.
+SizeRun measure(platform::qt::QtRuntime& runtime, std::size_t files, bool refillsOnly) {
     SizeRun run;
     run.files = files;
-    bench::measureEngine(run, directory, bNames, aNames);
-    bench::measureWindows(run, runtime, directory, bNames, aNames);
+    {
+        bench::TempFolder folder;
+        const std::string& directory = folder.path();
+        const bench::Names bNames = bench::withExtension(bench::numberedNames("B", files));
+        const bench::Names aNames = bench::withExtension(bench::numberedNames("A", files));
+        bench::createFiles(bench::pathsIn(directory, bNames));
+        if (refillsOnly) {
+            run.refill = bench::measureRefill(runtime, directory, bNames);
+        } else {
+            bench::measureEngine(run, directory, bNames, aNames);
+            bench::measureWindows(run, runtime, directory, bNames, aNames);
+        }
+    }
+    run.asciiRefill = refillOf(runtime, bench::asciiNames(files));
+    if (files <= bench::ChineseFiles) run.chineseRefill = refillOf(runtime, bench::chineseNames(files));
     return run;
 }
 
@@ -56,17 +73,20 @@ constexpr int StepWidth = 28;
 // Each size's time and ratio; the target is judged at the largest size. Then the growth from
 // one size to the next, ten times the files each: about 10 where a step is linear.
 void printStep(const Step& step, const std::vector<SizeRun>& runs) {
+    std::size_t largest = runs.size();
+    while (largest > 0 && !(runs[largest - 1].*step.timing).measured()) --largest;
     for (std::size_t at = 0; at < runs.size(); ++at) {
         const SizeRun& run = runs[at];
         const Timing& t = run.*step.timing;
+        if (!t.measured()) continue;
         char note[32] = "";
-        if (step.targetRatio > 0 && at + 1 == runs.size()) {
+        if (step.targetRatio > 0 && at + 1 == largest) {
             std::snprintf(note, sizeof note, "%s %.2fx", t.ratio() > step.targetRatio ? "ABOVE" : "<=",
                           step.targetRatio);
         }
         std::printf("%-*s| %7zu | %10.3f | %10.3f | %6.2fx %-12s|", StepWidth, step.name, run.files,
                     t.quorvel.seconds * 1e3, t.bare.seconds * 1e3, t.ratio(), note);
-        if (at > 0) {
+        if (at > 0 && (runs[at - 1].*step.timing).measured()) {
             const double growth = t.quorvel.seconds / (runs[at - 1].*step.timing).quorvel.seconds;
             std::printf(" %6.1f%s", growth, growth > 20.0 ? "  NOT LINEAR" : "");
         }
@@ -168,8 +188,9 @@ int main(int argc, char** argv) {
         return 0;
     }
     // Only the steps measured at each number of files, or at the one given: no start-up,
-    // volumes, mounts or memory.
-    const bool stepsOnly = argc >= 2 && std::string(argv[1]) == "--steps";
+    // volumes, mounts or memory; or only the file list's refills.
+    const bool refillsOnly = argc >= 2 && std::string(argv[1]) == "--refills";
+    const bool stepsOnly = refillsOnly || (argc >= 2 && std::string(argv[1]) == "--steps");
     std::vector<std::size_t> sizes{10'000, 100'000, bench::Million};
     if (stepsOnly && argc == 3) sizes = {std::stoul(argv[2])};
     // The windows are built and painted off screen, with no display needed.
@@ -178,15 +199,26 @@ int main(int argc, char** argv) {
     try {
         // First, while nothing else of the benchmark runs.
         const bench::StartupRun startup = stepsOnly ? bench::StartupRun{} : bench::measureStartup(program);
+        // The lists in the order of a Chinese desktop, Quorvel's users': through the collation's
+        // ways, not the order by bytes of the C locale. Read once, at the first list.
+        ::setenv("LC_ALL", "zh_CN.UTF-8", 1);
         platform::qt::QtRuntime runtime(application);
         std::vector<SizeRun> runs;
         for (const std::size_t files : sizes) {
-            runs.push_back(measure(runtime, files));
+            runs.push_back(measure(runtime, files, refillsOnly));
         }
         std::printf("%-*s| %7s | %10s | %10s | %-20s| %s\n", StepWidth, "step", "files", "quorvel ms", "bare ms",
                     "ratio to bare", "growth x10 files");
         std::printf("%s+---------+------------+------------+---------------------+-----------------\n",
                     std::string(StepWidth, '-').c_str());
+        if (refillsOnly) {
+            printSection("the file list's refill (zh_CN.UTF-8), windows shown (offscreen)",
+                         {{"numbered names", &SizeRun::refill, 1.50},
+                          {"ASCII names", &SizeRun::asciiRefill, 1.50},
+                          {"Chinese names", &SizeRun::chineseRefill, 2.50}},
+                         runs);
+            return 0;
+        }
         printSection("engine alone", {{"rename walk", &SizeRun::walk, 1.05}, {"scan", &SizeRun::scan, 0},
                                       {"numbering", &SizeRun::numbering, 0},
                                       {"forecast (vs numbering+ls)", &SizeRun::forecast, 2.00},
@@ -196,6 +228,8 @@ int main(int argc, char** argv) {
                      {{"rename walk", &SizeRun::windowWalk, 1.30},
                       {"import into table", &SizeRun::tableImport, 2.00},
                       {"file list refill", &SizeRun::refill, 1.50},
+                      {"refill, ASCII names", &SizeRun::asciiRefill, 1.50},
+                      {"refill, Chinese names", &SizeRun::chineseRefill, 2.50},
                       {"select all", &SizeRun::selectAll, 0},
                       {"import chosen", &SizeRun::chosenImport, 2.00}},
                      runs);

@@ -14,6 +14,7 @@
 #include "job/numbering.h"
 #include "job/selection_import.h"
 #include "job/status_texts.h"
+#include "platform/names/name_order.h"
 #include "platform/qt/qt_runtime.h"
 #include "ui/file_select_window.h"
 #include "ui/main_window.h"
@@ -137,6 +138,29 @@ public:
         return times;
     }
 
+    // The file-selection window's list filled by the choice of "*.*", then the window closed.
+    double refillFileList(const Names& sorted) {
+        ui::file_select_window::show(ui_);
+        QtWindow& window = openWindow(runtime_, ui::file_select_window::design());
+        window.directoryBox(ui::file_select_window::DirectoryBox).setPath(directory_);
+        require(window.directoryBox(ui::file_select_window::DirectoryBox).path() == directory_,
+                "the directory box did not move to the folder");
+        const int allFiles = patternIndex(window.comboBox(ui::file_select_window::PatternBox));
+        const auto& list = controlOf<QAbstractItemView>(window, ui::file_select_window::FileList);
+        platform::ListBox& files = window.listBox(ui::file_select_window::FileList);
+        settle();
+        const double seconds = timeOnce([&] {
+            window.comboBox(ui::file_select_window::PatternBox).select(allFiles);
+            showAllRows(list, sorted.size());
+        });
+        require(files.itemCount() == sorted.size() && files.itemText(0) == sorted.front() &&
+                    files.itemText(sorted.size() - 1) == sorted.back(),
+                "the file list misses files or is out of order");
+        click(window, ui::file_select_window::CancelButton);
+        settle();
+        return seconds;
+    }
+
 private:
     static int patternIndex(const platform::ComboBox& patterns) {
         for (std::size_t index = 0; index < patterns.itemCount(); ++index) {
@@ -197,6 +221,20 @@ void measureFileChoice(SizeRun& run, MainWindowScene& scene, const std::string& 
 }
 
 }  // namespace
+
+Timing measureRefill(QtRuntime& runtime, const std::string& directory, const Names& names) {
+    Names sorted = names;
+    platform::NameOrder::ofUser().sort(sorted);
+    MainWindowScene scene(runtime, directory);
+    return alternate([&] { return scene.refillFileList(sorted); },
+                     [&] {
+                         Names listed;
+                         const double seconds = timeOnce([&] { listed = bareListing(directory); });
+                         require(listed.size() == names.size(), "the bare listing missed files");
+                         return seconds;
+                     },
+                     quickRoundsFor(names.size()));
+}
 
 void measureWindows(SizeRun& run, QtRuntime& runtime, const std::string& directory, const Names& bNames,
                     const Names& aNames) {

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Copyright (C) 2026 The Quorvel developers
 
-#include "platform/posix/name_matching.h"
+#include "platform/names/name_matching.h"
+#include "platform/names/natural_order.h"
 
 #include <gtest/gtest.h>
 
@@ -11,7 +12,7 @@
 #include <string>
 #include <vector>
 
-namespace platform::posix {
+namespace platform {
 namespace {
 
 TEST(MatchesFileType, FollowsWildcardsWithoutCase) {
@@ -58,19 +59,20 @@ TEST(MatchesFileType, FollowsWildcardsWithoutCase) {
     for (const Case& c : cases) EXPECT_EQ(matchesFileType(c.pattern, c.name), c.matches) << c.pattern << " ~ " << c.name;
 }
 
-TEST(NaturalLess, OrdersNumbersByValueAndLettersWithoutCase) {
+TEST(NaturalOrderByBytes, OrdersNumbersByValueAndLettersWithoutCase) {
     std::vector<std::string> names{"IMG_10.jpg", "img_2.jpg", "IMG_1.jpg", "b", "A", "a", "IMG_02.jpg",
                                    "x99999999999999999999999", "x100000000000000000000000", "", "\xff"};
     const std::vector<std::string> expected{"", "A", "a", "b", "IMG_1.jpg", "img_2.jpg", "IMG_02.jpg", "IMG_10.jpg",
                                             "x99999999999999999999999", "x100000000000000000000000", "\xff"};
     std::vector<std::string> sortedOneByOne = names;
-    std::sort(sortedOneByOne.begin(), sortedOneByOne.end(), naturalLess);
+    std::sort(sortedOneByOne.begin(), sortedOneByOne.end(), naturalLessByBytes);
     EXPECT_EQ(sortedOneByOne, expected);
-    sortNaturally(names);
-    EXPECT_EQ(names, expected);
+    NameList list(names);
+    sortNaturallyByBytes(list);
+    EXPECT_EQ(toTexts(list), expected);
 }
 
-TEST(SortNaturally, AgreesWithNaturalLessOnManyRandomNames) {
+TEST(NaturalOrderByBytes, SortAgreesWithTheComparisonOnManyRandomNames) {
     std::mt19937 random(7);
     const std::string alphabet = "aAbB0019._-\xb2";
     std::vector<std::string> names;
@@ -82,14 +84,15 @@ TEST(SortNaturally, AgreesWithNaturalLessOnManyRandomNames) {
         names.push_back(name);
     }
     std::vector<std::string> expected = names;
-    std::sort(expected.begin(), expected.end(), naturalLess);
-    sortNaturally(names);
-    EXPECT_EQ(names, expected);
+    std::sort(expected.begin(), expected.end(), naturalLessByBytes);
+    NameList list(names);
+    sortNaturallyByBytes(list);
+    EXPECT_EQ(toTexts(list), expected);
 }
 
 // Folders of numbered names take a shorter way to the same order; sets that only nearly have
 // that form (a second run of digits, another stem, numbers too long for 64 bits) must not.
-TEST(SortNaturally, OrdersNumberedFoldersAsNaturalLessDoes) {
+TEST(NaturalOrderByBytes, NumberedFoldersSortAsTheComparisonOrders) {
     std::mt19937 random(11);
     const auto numbered = [&](const std::string& stem, const std::string& tail, int longestNumber,
                               bool caseVaries = true) {
@@ -134,25 +137,25 @@ TEST(SortNaturally, OrdersNumberedFoldersAsNaturalLessDoes) {
 
     for (Case& c : cases) {
         std::vector<std::string> expected = c.names;
-        std::sort(expected.begin(), expected.end(), naturalLess);
+        std::sort(expected.begin(), expected.end(), naturalLessByBytes);
         NameList list(c.names);
-        sortNaturally(list);
+        sortNaturallyByBytes(list);
         EXPECT_EQ(toTexts(list), expected) << c.behaviour;
     }
 }
 
-TEST(NaturalLess, IsAStrictOrder) {
+TEST(NaturalOrderByBytes, IsAStrictOrder) {
     const std::vector<std::string> names{"a1", "A1", "a01", "a1b", "a", "1", "01", "a10", "A2", "a-1", "a/", "a:",
                                          "0", "00", "", std::string(300, '7'), std::string(301, '7')};
     for (const auto& x : names) {
-        EXPECT_FALSE(naturalLess(x, x)) << x;
+        EXPECT_FALSE(naturalLessByBytes(x, x)) << x;
         for (const auto& y : names) {
             if (x != y) {
-                EXPECT_NE(naturalLess(x, y), naturalLess(y, x)) << x << " / " << y;
+                EXPECT_NE(naturalLessByBytes(x, y), naturalLessByBytes(y, x)) << x << " / " << y;
             }
         }
     }
 }
 
 }  // namespace
-}  // namespace platform::posix
+}  // namespace platform

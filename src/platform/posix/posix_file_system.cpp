@@ -20,7 +20,7 @@
 #include <string_view>
 #include <utility>
 
-#include "platform/posix/name_matching.h"
+#include "platform/names/name_matching.h"
 
 namespace platform::posix {
 namespace {
@@ -470,7 +470,7 @@ Text PosixFileSystem::findFirst(const Text& pattern, FindState& state) {
     if (fileType.empty()) return {};
     DIR* listing = ::opendir(directory.c_str());
     if (!listing) return {};
-    // The folder's own entries "." and ".." first, then its names in natural order: ordered
+    // The folder's own entries "." and ".." first, then its names in the lists' order: ordered
     // without the two, a folder of numbered names is ordered by its numbers alone.
     NameList dotEntries, names;
     while (const dirent* entry = ::readdir(listing)) {
@@ -482,8 +482,8 @@ Text PosixFileSystem::findFirst(const Text& pattern, FindState& state) {
     const FolderId folder = ::fstat(::dirfd(listing), &listed) == 0 ? FolderId{listed.st_dev, listed.st_ino} : FolderId{};
     ::closedir(listing);
     if (dotEntries.empty() && names.empty()) return {};
-    sortNaturally(dotEntries);
-    sortNaturally(names);
+    order_.sort(dotEntries);
+    order_.sort(names);
     state = std::make_unique<ListedFind>(folder, std::move(dotEntries), std::move(names));
     return state->next();
 }

@@ -7,8 +7,10 @@
 #include <sys/types.h>
 
 #include <cstddef>
+#include <utility>
 
 #include "platform/file_system.h"
+#include "platform/names/name_order.h"
 
 namespace platform::posix {
 
@@ -73,6 +75,10 @@ Spellings probeSpellings(const Text& directory, const HeldFolder* within = nullp
 
 class PosixFileSystem final : public FileSystem {
 public:
+    // Lists names in the user's order.
+    PosixFileSystem() = default;
+    explicit PosixFileSystem(NameOrder order) : order_(std::move(order)) {}
+
     RenameOutcome renameEntry(const Text& oldPath, const Text& newPath) override;
     FolderId folderId(const Text& directory) override;
     bool holdFolder(const Text& directory, FolderId listed) override;
@@ -109,6 +115,7 @@ private:
     Folder folder_;
     unsigned temporarySerial_ = 0;
     HeldFolder held_;
+    NameOrder order_ = NameOrder::ofUser();
 };
 
 // Where rename(2) lacks RENAME_NOREPLACE (FUSE drivers, some network shares): links the file

@@ -14,7 +14,7 @@
 #include <memory>
 #include <unordered_set>
 
-#include "platform/posix/name_matching.h"
+#include "platform/names/name_order.h"
 #include "platform/qt/name_display.h"
 #include "platform/qt/text_conversion.h"
 #include "platform/qt/volumes.h"
@@ -85,7 +85,7 @@ DirectoryTreeBox::Listing DirectoryTreeBox::listFolders(const Text& directory) {
         if (entry->d_type == DT_UNKNOWN || entry->d_type == DT_LNK) listing.maybeFolders.push_back(name);
     }
     ::closedir(folder);
-    posix::sortNaturally(listing.folders);
+    sortNaturally(listing.folders);
     return listing;
 }
 
@@ -246,7 +246,7 @@ void DirectoryTreeBox::showListing(QStandardItem* item, const Listing& listing) 
             for (const Text& name : maybe) {
                 if (isDirectory(joined(directory, name))) folders.push_back(name);
             }
-            posix::sortNaturally(folders);
+            sortNaturally(folders);
             return folders;
         },
         NoWait, [this, at, answered](TextList folders) {
@@ -257,13 +257,13 @@ void DirectoryTreeBox::showListing(QStandardItem* item, const Listing& listing) 
     QTimer::singleShot(UnansweredAfter, this, [this, at, answered, maybe = listing.maybeFolders]() mutable {
         QStandardItem* read = itemAt(at);
         if (*answered || !read) return;
-        posix::sortNaturally(maybe);
+        sortNaturally(maybe);
         addFolders(read, maybe);
         for (int row = 0; row < read->rowCount(); ++row) {
             QStandardItem* child = read->child(row);
             const Text name = nameOf(pathOf(child));
             if (!std::binary_search(maybe.begin(), maybe.end(), name, [](const Text& l, const Text& r) {
-                    return posix::naturalLess(l, r);
+                    return naturalLess(l, r);
                 })) {
                 continue;
             }
@@ -301,7 +301,7 @@ void DirectoryTreeBox::addFolders(QStandardItem* item, const TextList& names) {
     for (const Text& name : names) {
         if (known.count(name)) continue;
         const auto after = std::upper_bound(existing.begin(), existing.end(), name,
-                                            [](const Text& l, const Text& r) { return posix::naturalLess(l, r); });
+                                            [](const Text& l, const Text& r) { return naturalLess(l, r); });
         const int row = first + static_cast<int>(after - existing.begin());
         if (runs.empty() || runs.back().first != row) runs.emplace_back(row, QList<QStandardItem*>());
         runs.back().second.append(makeItem(joined(directory, name), shownName(name)));
@@ -334,7 +334,7 @@ QStandardItem* DirectoryTreeBox::childNamed(QStandardItem* item, const Text& nam
     for (; row < item->rowCount(); ++row) {
         const Text child = pathOf(item->child(row));
         if (child == path) return item->child(row);
-        if (posix::naturalLess(name, nameOf(child))) break;
+        if (naturalLess(name, nameOf(child))) break;
     }
     // Not listed yet, or not at all (made since, or not readable): shown all the same.
     QStandardItem* child = makeItem(path, shownName(name));
