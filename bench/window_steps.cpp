@@ -100,16 +100,22 @@ public:
         double refill = 0, selectAll = 0, import = 0;
     };
 
-    // The file-selection window, pointed at the folder with a pattern that matches none
-    // of its files; then timed: the choice of "*.*" with its refill until the list can be
-    // scrolled to the end, select all, and the import of every file by the OK button
-    // until the main table shows them all.
-    ChoiceTimes chooseAllFiles(const Names& names) {
+    // The file-selection window, open on the folder.
+    QtWindow& fileSelectionOnTheFolder() {
         ui::file_select_window::show(ui_);
         QtWindow& window = openWindow(runtime_, ui::file_select_window::design());
         window.directoryBox(ui::file_select_window::DirectoryBox).setPath(directory_);
         require(window.directoryBox(ui::file_select_window::DirectoryBox).path() == directory_,
                 "the directory box did not move to the folder");
+        return window;
+    }
+
+    // The file-selection window, pointed at the folder with a pattern that matches none
+    // of its files; then timed: the choice of "*.*" with its refill until the list can be
+    // scrolled to the end, select all, and the import of every file by the OK button
+    // until the main table shows them all.
+    ChoiceTimes chooseAllFiles(const Names& names) {
+        QtWindow& window = fileSelectionOnTheFolder();
         const int allFiles = patternIndex(window.comboBox(ui::file_select_window::PatternBox));
         const auto& list = controlOf<QAbstractItemView>(window, ui::file_select_window::FileList);
         platform::ListBox& files = window.listBox(ui::file_select_window::FileList);
@@ -140,11 +146,7 @@ public:
 
     // The file-selection window's list filled by the choice of "*.*", then the window closed.
     double refillFileList(const Names& sorted) {
-        ui::file_select_window::show(ui_);
-        QtWindow& window = openWindow(runtime_, ui::file_select_window::design());
-        window.directoryBox(ui::file_select_window::DirectoryBox).setPath(directory_);
-        require(window.directoryBox(ui::file_select_window::DirectoryBox).path() == directory_,
-                "the directory box did not move to the folder");
+        QtWindow& window = fileSelectionOnTheFolder();
         const int allFiles = patternIndex(window.comboBox(ui::file_select_window::PatternBox));
         const auto& list = controlOf<QAbstractItemView>(window, ui::file_select_window::FileList);
         platform::ListBox& files = window.listBox(ui::file_select_window::FileList);
