@@ -53,10 +53,11 @@ public:
     virtual void clear() = 0;
     virtual void addItem(const Text& text) = 0;
     virtual void addItems(NameList texts) = 0;
-    // Appends the texts that the listing gives, asked away from the event loop so that a volume
-    // that does not answer never holds up the window. Until they come the list shows that they
-    // are still coming in; a clear or another fill drops them.
-    virtual void fillFrom(std::function<FolderContents(FileSystem&)> listing) = 0;
+    // Appends the texts that the listing of the folder gives, asked away from the event loop so
+    // that a volume that does not answer never holds up the window. Until they come the list
+    // shows that they are still coming in; a clear or another fill drops them. A folder that has
+    // not answered is asked again only once it answers.
+    virtual void fillFrom(const Text& folder, std::function<FolderContents(FileSystem&)> listing) = 0;
     // The folder the last fill listed, once its names are shown; unknown before, and after a clear.
     virtual FolderId listedFolder() const = 0;
     virtual std::size_t itemCount() const = 0;

@@ -98,7 +98,7 @@ void refillFileList(Ui&, Window& window) {
     const Text directory = window.directoryBox(DirectoryBox).path();
     // No directory shown: the pattern alone would list the root's entries.
     if (directory.empty()) return;
-    files.fillFrom([directory, pattern](platform::FileSystem& fileSystem) {
+    files.fillFrom(directory, [directory, pattern](platform::FileSystem& fileSystem) {
         platform::FolderContents contents;
         contents.folder = job::scanDirectory(fileSystem, directory, pattern, contents.names);
         return contents;

@@ -180,6 +180,14 @@ protected:
         EXPECT_EQ(countShown(), shown("共选中 0 个文件"));
         ASSERT_TRUE(answers([&] { choosePattern(EveryPattern); }));
         ASSERT_TRUE(answers([&] { choosePattern(TextPattern); }));
+        // The hung folder chosen again and again is asked once: no thread piles up behind it.
+        const auto threads = [] {
+            const std::filesystem::directory_iterator tasks("/proc/self/task");
+            return std::distance(std::filesystem::begin(tasks), std::filesystem::end(tasks));
+        };
+        const auto threadsBefore = threads();
+        for (int again = 0; again < 20; ++again) choosePattern(again % 2 == 0 ? EveryPattern : TextPattern);
+        EXPECT_LE(threads(), threadsBefore + 1);
         EXPECT_FALSE(stopped.resumedByDeadline());
 
         // Its answer fills in what waited for it.
@@ -425,7 +433,9 @@ TEST_F(VolumeBrowsing, AVolumeThatStopsAnsweringAfterTheImportHoldsUpNoWindow) {
         action.act();
         EXPECT_TRUE(eventually([&] { return answered; }));
         EXPECT_FALSE(stopped.resumedByDeadline()) << "the window waited for the volume";
-        if (action.saysNotAnswering) EXPECT_TRUE(statusWhileWaiting.endsWith(shown("（无响应）"))) << statusWhileWaiting.toStdString() << "|";
+        if (action.saysNotAnswering) {
+            EXPECT_TRUE(statusWhileWaiting.endsWith(shown("（无响应）"))) << statusWhileWaiting.toStdString();
+        }
         EXPECT_EQ(backing.names(), action.namesAfter);
         EXPECT_EQ(resultsShown(), action.resultsAfter) << job.RenameTable.failureReason(0);
         EXPECT_TRUE(eventually([&] { return statusShown() == shown(action.statusAfter); })) << statusShown().toStdString();

@@ -181,22 +181,41 @@ void MultiSelectListBox::clear() {
     model_.clear();
 }
 
-void MultiSelectListBox::fillFrom(std::function<FolderContents(FileSystem&)> listing) {
+void MultiSelectListBox::fillFrom(const Text& folder, std::function<FolderContents(FileSystem&)> listing) {
     const unsigned fill = ++fill_;
     listedFolder_ = {};
-    const bool atOnce = calls_.run<FolderContents>(
+    if (const auto waiting = asked_.find(folder); waiting != asked_.end()) {
+        waiting->second.emplace(fill, std::move(listing));
+    } else {
+        ask(folder, fill, std::move(listing));
+    }
+    // Answered at once, and shown.
+    if (!asked_.contains(folder)) return;
+    showFilling(Filling::Reading);
+    QTimer::singleShot(UnansweredAfter, this, [this, fill] {
+        if (fill == fill_ && filling_ == Filling::Reading) showFilling(Filling::Unanswered);
+    });
+}
+
+void MultiSelectListBox::ask(const Text& folder, unsigned fill, std::function<FolderContents(FileSystem&)> listing) {
+    asked_.emplace(folder, std::nullopt);
+    calls_.run<FolderContents>(
         [fileSystem = fileSystem_, listing = std::move(listing)] { return listing(*fileSystem); }, Patience,
-        [this, fill](FolderContents contents) {
+        [this, fill, folder](FolderContents contents) {
+            auto next = asked_.extract(folder);
+            // Chosen again meanwhile: asked once more, now that the folder answers.
+            if (next && next.mapped()) {
+                auto [laterFill, laterListing] = std::move(*next.mapped());
+                if (laterFill == fill_) {
+                    ask(folder, laterFill, std::move(laterListing));
+                    return;
+                }
+            }
             if (fill != fill_) return;
             showFilling(Filling::Done);
             listedFolder_ = contents.folder;
             addItems(std::move(contents.names));
         });
-    if (atOnce) return;
-    showFilling(Filling::Reading);
-    QTimer::singleShot(UnansweredAfter, this, [this, fill] {
-        if (fill == fill_ && filling_ == Filling::Reading) showFilling(Filling::Unanswered);
-    });
 }
 
 void MultiSelectListBox::showFilling(Filling filling) {

@@ -9,7 +9,11 @@
 #include <QListView>
 #include <QSpinBox>
 #include <QTableView>
+#include <functional>
 #include <memory>
+#include <optional>
+#include <unordered_map>
+#include <utility>
 
 #include "platform/controls.h"
 #include "platform/qt/background_call.h"
@@ -91,7 +95,7 @@ public:
     void clear() override;
     void addItem(const Text& text) override;
     void addItems(NameList texts) override;
-    void fillFrom(std::function<FolderContents(FileSystem&)> listing) override;
+    void fillFrom(const Text& folder, std::function<FolderContents(FileSystem&)> listing) override;
     FolderId listedFolder() const override { return listedFolder_; }
     std::size_t itemCount() const override;
     Text itemText(std::size_t index) const override;
@@ -106,6 +110,7 @@ protected:
 private:
     enum class Filling { Done, Reading, Unanswered };
     void showFilling(Filling filling);
+    void ask(const Text& folder, unsigned fill, std::function<FolderContents(FileSystem&)> listing);
     std::vector<bool> selectionMarks() const;
 
     TextListModel model_;
@@ -113,6 +118,9 @@ private:
     unsigned fill_ = 0;  // counts clears and fills, so that a late answer knows it was dropped
     FolderId listedFolder_;
     Filling filling_ = Filling::Done;
+    // Folders asked and not answered yet, with the fill that waits for each to answer: a volume
+    // that hangs holds one thread a folder, however often the folder is chosen.
+    std::unordered_map<Text, std::optional<std::pair<unsigned, std::function<FolderContents(FileSystem&)>>>> asked_;
     BackgroundCalls calls_{this};
 };
 
