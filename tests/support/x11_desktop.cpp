@@ -58,31 +58,41 @@ void X11Desktop::start(int width, int height, Frames frames) {
 <openbox_config xmlns="http://openbox.org/3.4/rc"><theme><name>QuorvelThick</name></theme>)" +
                                           (frames == Frames::ThickerOnDialogs ? undecorated : "") +
                                           "</openbox_config>\n");
+    // The server takes clients a little after it names its display; openbox gives up on a
+    // server that does not take it yet.
+    const auto takesClients = [&] {
+        return runCommand({"obxprop", "--display", display_, "--root"}).exitCode == 0;
+    };
+    if (!waitUntil(takesClients, std::chrono::seconds(60))) throw std::runtime_error("Xvfb takes no client");
     // What it writes goes to a folder of the test's own.
     const std::string log = home_.pathOf("openbox.log");
-    const int output = ::open(log.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
-    if (output < 0) throw std::runtime_error("cannot write " + log);
-    try {
-        windowManager_ = spawn({"env", "DISPLAY=" + display_, "HOME=" + home_.path(),
-                                "XDG_CONFIG_HOME=" + home_.pathOf("config"), "XDG_CACHE_HOME=" + home_.pathOf("cache"),
-                                "XDG_DATA_HOME=" + home_.pathOf("data"), "openbox", "--sm-disable", "--config-file",
-                                home_.pathOf("rc.xml")},
-                               {.output = output});
-    } catch (...) {
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        const int output = ::open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+        if (output < 0) throw std::runtime_error("cannot write " + log);
+        try {
+            windowManager_ = spawn({"env", "DISPLAY=" + display_, "HOME=" + home_.path(),
+                                    "XDG_CONFIG_HOME=" + home_.pathOf("config"),
+                                    "XDG_CACHE_HOME=" + home_.pathOf("cache"), "XDG_DATA_HOME=" + home_.pathOf("data"),
+                                    "openbox", "--sm-disable", "--config-file", home_.pathOf("rc.xml")},
+                                   {.output = output});
+        } catch (...) {
+            ::close(output);
+            throw;
+        }
         ::close(output);
-        throw;
+        guard_.killOnDeath(windowManager_);
+        // It manages the screen once it has named itself on the root window.
+        const bool ready = waitUntil(
+            [&] {
+                return !stillRunning(windowManager_) ||
+                       runCommand({"obxprop", "--display", display_, "--root", "_NET_SUPPORTING_WM_CHECK"})
+                               .output.find("_NET_SUPPORTING_WM_CHECK") != std::string::npos;
+            },
+            std::chrono::seconds(60));
+        if (ready && stillRunning(windowManager_)) return;
+        stop(windowManager_);
     }
-    ::close(output);
-    guard_.killOnDeath(windowManager_);
-    // It manages the screen once it has named itself on the root window.
-    const bool ready = waitUntil(
-        [&] {
-            return !stillRunning(windowManager_) ||
-                   runCommand({"obxprop", "--display", display_, "--root", "_NET_SUPPORTING_WM_CHECK"})
-                           .output.find("_NET_SUPPORTING_WM_CHECK") != std::string::npos;
-        },
-        std::chrono::seconds(60));
-    if (!ready || !stillRunning(windowManager_)) throw std::runtime_error("openbox did not start: " + contentOfFile(log));
+    throw std::runtime_error("openbox did not start: " + contentOfFile(log));
 }
 
 X11Desktop::~X11Desktop() { stop(windowManager_); }

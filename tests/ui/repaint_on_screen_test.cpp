@@ -242,6 +242,10 @@ TEST_F(ScreenRepaint, TheScreenShowsTheResultsOfARenameAndOfItsUndoWithoutFurthe
     }
     EXPECT_EQ(unlikeAreasOnceSettled(main, areas), "") << "after the rename";
 
+    // The keyboard back on the main window, as a user's click gives it, before Ctrl+Z.
+    clickThroughDesktop(anchor);
+    main->activateWindow();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == main; }, ScreenWaitMs));
     const DuringTheWalk undoing = pressKeyOfAWalk(main, areas, "ctrl+z", job::UndoFinished);
     EXPECT_EQ(undoing.status.rfind(job::UndoInProgress, 0), 0u) << undoing.status;
     EXPECT_EQ(undoing.unlike, "") << "during the undo";
