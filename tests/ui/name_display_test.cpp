@@ -44,6 +44,8 @@ TEST(NameDisplay, ShowsWhatHidesOrDeceivesAsEscapes) {
         {"bell and escape", "a\x07" "b\x1B", "a\\x07b\\x1B"},
         {"delete and a C1 control", "a\x7F" "b\u0085", "a\\x7Fb\\u0085"},
         {"a trailing space", "trailing ", "trailing\\x20"},
+        {"a space that ends the base name, as the table shows it", "trailing .txt", "trailing\\x20.txt"},
+        {"a space before an earlier dot", "a .b.txt", "a .b.txt"},
         {"a leading space", " lead", "\\x20lead"},
         {"a run of spaces", "a  b", "a\\x20\\x20b"},
         {"a single inner space", "a b", "a b"},

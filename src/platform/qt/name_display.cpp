@@ -100,6 +100,11 @@ QString escaped(const std::vector<Unit>& units) {
     shown.reserve(static_cast<qsizetype>(units.size()));
     QString segment;  // the shown characters since the last one that starts a new cluster
     auto isSpace = [&](std::size_t i) { return i < units.size() && !units[i].rawByte && units[i].code == U' '; };
+    // Where the extension begins: a space before it ends the base name, as the table shows it.
+    std::size_t lastDot = units.size();
+    for (std::size_t i = 0; i < units.size(); ++i) {
+        if (!units[i].rawByte && units[i].code == U'.') lastDot = i;
+    }
     for (std::size_t i = 0; i < units.size(); ++i) {
         const Unit unit = units[i];
         if (unit.rawByte) {
@@ -114,7 +119,8 @@ QString escaped(const std::vector<Unit>& units) {
             continue;
         }
         if (code == U' ') {
-            const bool edgeOrRun = i == 0 || i + 1 == units.size() || isSpace(i - 1) || isSpace(i + 1);
+            const bool edgeOrRun =
+                i == 0 || i + 1 == units.size() || i + 1 == lastDot || isSpace(i - 1) || isSpace(i + 1);
             if (edgeOrRun) appendHex(shown, "\\x", code, 2);
             else shown += QLatin1Char(' ');
             segment = QStringLiteral(" ");
@@ -158,6 +164,9 @@ QString escaped(const std::vector<Unit>& units) {
 bool plainAscii(std::string_view bytes) {
     if (bytes.empty()) return true;
     if (bytes.front() == ' ' || bytes.back() == ' ') return false;
+    if (const std::size_t dot = bytes.rfind('.'); dot != std::string_view::npos && dot > 0 && bytes[dot - 1] == ' ') {
+        return false;
+    }
     char previous = 0;
     for (const char byte : bytes) {
         if (byte < ' ' || byte > '~' || byte == '\\' || (byte == ' ' && previous == ' ')) return false;

@@ -15,7 +15,8 @@ namespace platform::qt {
 //   unassigned code points as \uXXXX (\UXXXXXXXX beyond the first plane);
 // - a combining mark that would merge with the character before it into one precomposed
 //   character as \uXXXX, so that decomposed and precomposed spellings differ;
-// - plain spaces at either end or next to another space as \x20;
+// - plain spaces at either end, at the end of the base name (before the last dot) or next to
+//   another space as \x20;
 // - a backslash as \\, so that no name can spell an escape of another;
 // - a name that is not UTF-8 but reads as GB18030 (GBK from older archives) decoded, behind
 //   the mark \GBK: that no UTF-8 name shows.
