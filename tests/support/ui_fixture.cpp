@@ -21,6 +21,10 @@
 #include <thread>
 
 #include "platform/qt/background_call.h"
+#include "ui/about_window.h"
+#include "ui/auto_number_dialog.h"
+#include "ui/file_select_window.h"
+#include "ui/main_window.h"
 
 namespace test_support {
 
@@ -200,6 +204,14 @@ void UiFixture::saveScreenshot(QWidget* window, const std::string& name) {
     const QString path = QCoreApplication::applicationDirPath() + "/screenshot-" + QString::fromStdString(name) +
                          scale + ".png";
     EXPECT_TRUE(window->grab().save(path)) << path.toStdString();
+}
+
+std::vector<ChildWindow> childWindowsOfTheMainWindow() {
+    return {
+        {ui::main_window::ChooseFilesButton, ui::file_select_window::design()},
+        {ui::main_window::AutoNumberButton, ui::auto_number_dialog::design()},
+        {ui::main_window::AboutButton, ui::about_window::design()},
+    };
 }
 
 }  // namespace test_support

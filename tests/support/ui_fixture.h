@@ -70,6 +70,14 @@ struct ExpectedControl {
 };
 
 // The real Qt binding on the offscreen platform, with a fresh job.
+// A window that the main window opens, and the button that opens it.
+struct ChildWindow {
+    std::string_view opener;
+    const platform::WindowDesign& design;
+};
+// The file-selection window, the numbering dialog and the About window.
+std::vector<ChildWindow> childWindowsOfTheMainWindow();
+
 class UiFixture : public ::testing::Test {
 protected:
     UiFixture();

@@ -317,7 +317,7 @@ TEST_F(MainWindow, MarksTheRowsThatWillFailBeforeAnythingMoves) {
     // The failed row keeps the mark's reason, told on each of its cells; a renamed row tells none.
     const QString reason = QString::fromUtf8("新文件名已被 A040.jpg 占用");
     EXPECT_EQ(model->index(39, job::ColResult).data(Qt::ToolTipRole).toString(), reason);
-    for (int column = 0; column < job::ColumnCount; ++column) {
+    for (int column = 0; column < static_cast<int>(job::ColumnCount); ++column) {
         EXPECT_EQ(model->index(39, column).data(Qt::AccessibleDescriptionRole).toString(), reason) << column;
         EXPECT_FALSE(model->index(38, column).data(Qt::AccessibleDescriptionRole).isValid()) << column;
     }

@@ -32,16 +32,8 @@ class WindowPlacement : public test_support::UiFixture {};
 TEST_F(WindowPlacement, NoChildWindowCoversAButtonOfTheMainWindowAndAllStayOnTheScreen) {
     const QRect screen = QGuiApplication::primaryScreen()->geometry();
 
-    struct Child {
-        std::string_view opener;
-        const platform::WindowDesign& design;
-    };
-    const Child children[] = {
-        {main_window::ChooseFilesButton, file_select_window::design()},
-        {main_window::AutoNumberButton, auto_number_dialog::design()},
-        {main_window::AboutButton, about_window::design()},
-    };
-    for (const Child& child : children) {
+    const std::vector<test_support::ChildWindow> children = test_support::childWindowsOfTheMainWindow();
+    for (const test_support::ChildWindow& child : children) {
         main_window::show(ui);
         QWidget* main = window(MainTitle);
         click(main, child.opener);

@@ -59,15 +59,7 @@ protected:
 };
 
 TEST_F(X11Placement, NoChildWindowCoversTheMainWindowsButtonsWhereverItStands) {
-    struct Child {
-        std::string_view opener;
-        const platform::WindowDesign& design;
-    };
-    const Child children[] = {
-        {main_window::ChooseFilesButton, file_select_window::design()},
-        {main_window::AutoNumberButton, auto_number_dialog::design()},
-        {main_window::AboutButton, about_window::design()},
-    };
+    const std::vector<test_support::ChildWindow> children = test_support::childWindowsOfTheMainWindow();
     main_window::show(ui);
     QWidget* main = window(MainTitle);
     ASSERT_NE(main, nullptr);
@@ -86,7 +78,7 @@ TEST_F(X11Placement, NoChildWindowCoversTheMainWindowsButtonsWhereverItStands) {
                 [&] { return (main->frameGeometry().topLeft() - place).manhattanLength() <= 2; }, WaitMs);
             EXPECT_TRUE(moved) << "the main window stays at " << shown(main->frameGeometry()) << ", not at "
                                << place.x() << ", " << place.y();
-            for (const Child& child : children) {
+            for (const test_support::ChildWindow& child : children) {
                 const std::string where = child.design.title + " over the main window at " +
                                           shown(main->frameGeometry());
                 SCOPED_TRACE(where);
