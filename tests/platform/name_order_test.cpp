@@ -264,5 +264,22 @@ TEST(NameOrder, SortAgreesWithTheComparisonOnManyRandomNames) {
     }
 }
 
+// A folder large enough that the keys, the sort and the gathering are shared among threads
+// where the machine has more than one core: the same order as one comparison at a time.
+TEST(NameOrder, SortOfALargeFolderAgreesWithTheComparison) {
+    const Names ascii = randomNames("aAbBzZ0019._- ~", 40'000, 29);
+    const Names mixed = randomNames("aA09._照片中国éeЯя１", 40'000, 31);
+    for (const char* locale : {"zh_CN", "C"}) {
+        const NameOrder order = NameOrder::forLocale(locale);
+        for (const Names* names : std::initializer_list<const Names*>{&ascii, &mixed}) {
+            Names expected = *names;
+            std::stable_sort(expected.begin(), expected.end(), [&](const auto& a, const auto& b) { return order.less(a, b); });
+            Names sorted = *names;
+            order.sort(sorted);
+            EXPECT_EQ(sorted, expected) << locale;
+        }
+    }
+}
+
 }  // namespace
 }  // namespace platform

@@ -3,6 +3,8 @@
 
 #include "platform/names/collation.h"
 
+#include "platform/names/parallel.h"
+
 #include <unicode/ucol.h>
 #include <unicode/uchar.h>
 #include <unicode/uset.h>
@@ -87,28 +89,29 @@ int Collation::compare(std::string_view left, std::string_view right) const {
 }
 
 NameList Collation::primaryKeys(const NameList& names, const std::vector<std::uint32_t>& which) const {
-    NameList keys;
-    keys.reserve(which.size(), names.byteCount() + which.size() * 16);
-    std::vector<UChar> text(256);
-    std::vector<uint8_t> key(512);
-    for (const std::uint32_t index : which) {
-        const std::string_view name = names[index];
-        int32_t length = 0;
-        UErrorCode status = U_ZERO_ERROR;
-        u_strFromUTF8(text.data(), static_cast<int32_t>(text.size()), &length, name.data(), lengthOf(name), &status);
-        if (status == U_BUFFER_OVERFLOW_ERROR) {
-            text.resize(static_cast<std::size_t>(length));
-            status = U_ZERO_ERROR;
-            u_strFromUTF8(text.data(), length, &length, name.data(), lengthOf(name), &status);
+    return joinedShares(which.size(), [&](Share share, NameList& keys) {
+        const std::size_t count = share.end - share.begin;
+        keys.reserve(count, names.byteCount() / std::max<std::size_t>(names.size(), 1) * count + count * 16);
+        std::vector<UChar> text(256);
+        std::vector<uint8_t> key(512);
+        for (std::size_t at = share.begin; at < share.end; ++at) {
+            const std::string_view name = names[which[at]];
+            int32_t length = 0;
+            UErrorCode status = U_ZERO_ERROR;
+            u_strFromUTF8(text.data(), static_cast<int32_t>(text.size()), &length, name.data(), lengthOf(name), &status);
+            if (status == U_BUFFER_OVERFLOW_ERROR) {
+                text.resize(static_cast<std::size_t>(length));
+                status = U_ZERO_ERROR;
+                u_strFromUTF8(text.data(), length, &length, name.data(), lengthOf(name), &status);
+            }
+            int32_t size = ucol_getSortKey(primaries_, text.data(), length, key.data(), static_cast<int32_t>(key.size()));
+            if (size > static_cast<int32_t>(key.size())) {
+                key.resize(static_cast<std::size_t>(size));
+                size = ucol_getSortKey(primaries_, text.data(), length, key.data(), size);
+            }
+            keys.push_back({reinterpret_cast<const char*>(key.data()), static_cast<std::size_t>(std::max(size - 1, 0))});
         }
-        int32_t size = ucol_getSortKey(primaries_, text.data(), length, key.data(), static_cast<int32_t>(key.size()));
-        if (size > static_cast<int32_t>(key.size())) {
-            key.resize(static_cast<std::size_t>(size));
-            size = ucol_getSortKey(primaries_, text.data(), length, key.data(), size);
-        }
-        keys.push_back({reinterpret_cast<const char*>(key.data()), static_cast<std::size_t>(std::max(size - 1, 0))});
-    }
-    return keys;
+    });
 }
 
 // Each printable character's rank by its primary weight, taken from the collation itself, so
@@ -149,26 +152,37 @@ std::optional<Collation::AsciiTable> Collation::asciiTableOf(const UCollator* co
 // The primaries as ranks, each number as its rank, its count of digits without leading zeros
 // (which the collation ignores) and those digits. Letter case, which decides only between
 // names of equal primaries, is left to asciiTieLess: shorter keys sort faster.
-bool Collation::asciiKey(std::string_view name, std::string& key) const {
-    if (!ascii_) return false;
-    key.clear();
-    for (std::size_t i = 0; i < name.size();) {
-        const auto c = static_cast<unsigned char>(name[i]);
-        if (c < FirstPrintable || c > LastPrintable) return false;
-        if (!isDigit(name[i])) {
-            key += static_cast<char>(ascii_->rank[c]);
-            ++i;
+std::size_t Collation::asciiKey(std::string_view name, char* key) const {
+    if (!ascii_) return NoKey;
+    const auto& rank = ascii_->rank;
+    const char* at = name.data();
+    const char* const end = at + name.size();
+    char* written = key;
+    while (at < end) {
+        const auto c = static_cast<unsigned char>(*at);
+        if (c < FirstPrintable || c > LastPrintable) return NoKey;
+        if (!isDigit(*at)) {
+            *written++ = static_cast<char>(rank[c]);
+            ++at;
             continue;
         }
-        while (i < name.size() && name[i] == '0') ++i;
-        const std::size_t digitsStart = i;
-        while (i < name.size() && isDigit(name[i])) ++i;
-        if (i - digitsStart > LongestNumber) return false;
-        key += static_cast<char>(ascii_->numberRank);
-        key += static_cast<char>(i - digitsStart);
-        key.append(name.substr(digitsStart, i - digitsStart));
+        while (at < end && *at == '0') ++at;
+        const char* const digits = at;
+        while (at < end && isDigit(*at)) ++at;
+        const auto length = static_cast<std::size_t>(at - digits);
+        if (length > LongestNumber) return NoKey;
+        *written++ = static_cast<char>(ascii_->numberRank);
+        *written++ = static_cast<char>(length);
+        written = std::copy(digits, at, written);
     }
-    return true;
+    return static_cast<std::size_t>(written - key);
+}
+
+bool Collation::asciiKey(std::string_view name, std::string& key) const {
+    key.resize(asciiKeyRoom(name));
+    const std::size_t length = asciiKey(name, key.data());
+    key.resize(length == NoKey ? 0 : length);
+    return length != NoKey;
 }
 
 // Names of equal primaries hold the same letters in the same order: the first that differs

@@ -42,6 +42,12 @@ public:
     // printable ASCII, holds a number ICU would split (over 254 digits), or the collation has
     // no such table. Names of equal keys are ordered by asciiTieLess.
     bool asciiKey(std::string_view name, std::string& key) const;
+    // The same written at key, which has room for asciiKeyRoom(name) bytes: the key's length,
+    // or NoKey.
+    static constexpr std::size_t NoKey = static_cast<std::size_t>(-1);
+    // A number of d digits takes at most d + 2 bytes, so "1" three.
+    static std::size_t asciiKeyRoom(std::string_view name) { return 3 * name.size(); }
+    std::size_t asciiKey(std::string_view name, char* key) const;
     // By letter case, then by bytes: the collation's order of names of equal ASCII keys.
     bool asciiTieLess(std::string_view left, std::string_view right) const;
     bool hasAsciiTable() const { return ascii_.has_value(); }

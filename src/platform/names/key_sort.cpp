@@ -3,7 +3,10 @@
 
 #include "platform/names/key_sort.h"
 
+#include "platform/names/parallel.h"
+
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cstring>
 #include <string_view>
@@ -23,8 +26,13 @@ struct SortEntry {
 
 constexpr std::size_t CachedBytes = sizeof(std::uint64_t);
 
+// The keys lie in memory in the order the names came, not in the order of the entries: asking
+// for the key some entries ahead lets the memory fetch several at once.
+constexpr std::size_t FetchAhead = 16;
+
 void cacheFrom(SortEntry* first, SortEntry* last, std::size_t depth) {
     for (SortEntry* entry = first; entry < last; ++entry) {
+        if (last - entry > static_cast<std::ptrdiff_t>(FetchAhead)) __builtin_prefetch(entry[FetchAhead].key + depth);
         std::uint64_t word = 0;
         for (std::size_t at = depth; at < depth + CachedBytes; ++at) {
             word = word << 8 | (at < entry->length ? entry->key[at] : 0u);
@@ -71,50 +79,76 @@ bool keyLess(const SortEntry& a, const SortEntry& b, std::size_t depth, const Ti
     return ties(a, b);
 }
 
-// Multikey quicksort: three-way partitions on one key byte at a time, so shared prefixes
-// such as "IMG_" are looked at once per level instead of once per comparison.
-void sortByKey(SortEntry* first, SortEntry* last, std::size_t depth, std::size_t cachedFrom, const Ties& ties) {
-    while (last - first > 1) {
-        if (last - first < 16) {
-            std::sort(first, last, [&](const SortEntry& a, const SortEntry& b) { return keyLess(a, b, depth, ties); });
+// Below this many entries a range is sorted by comparisons: counting into 257 buckets costs
+// more than it saves.
+constexpr std::ptrdiff_t SmallRange = 48;
+
+// Sorts [first, last) in place by comparisons, then moves it to `to` unless that is first.
+template <typename Less>
+void sortThenMove(SortEntry* first, SortEntry* last, SortEntry* to, Less less) {
+    std::sort(first, last, less);
+    if (to != first) std::copy(first, last, to);
+}
+
+// Most significant byte first radix sort: each pass deals a range into one bucket per key
+// byte (and one for the keys that end there), so every entry is moved once per byte that
+// tells it from its neighbours; bytes shared by the whole range, as in "IMG_", cost one scan.
+// The range's entries are in `entries`; `other` is room of the same size; the sorted range
+// ends up in `other` where intoOther, else in `entries`. Each pass deals from one to the other.
+// With more than one thread, the buckets of the first pass that deals are shared among them.
+void sortByKey(SortEntry* entries, SortEntry* other, std::size_t count, bool intoOther, std::size_t depth,
+               std::size_t cachedFrom, const Ties& ties, std::size_t threads = 1) {
+    SortEntry* const last = entries + count;
+    SortEntry* const to = intoOther ? other : entries;
+    while (true) {
+        if (count < SmallRange) {
+            sortThenMove(entries, last, to,
+                         [&](const SortEntry& a, const SortEntry& b) { return keyLess(a, b, depth, ties); });
             return;
         }
         if (depth >= cachedFrom + CachedBytes) {
             cachedFrom = depth;
-            cacheFrom(first, last, cachedFrom);
+            cacheFrom(entries, last, cachedFrom);
         }
-        const int low = byteAt(*first, depth, cachedFrom), middle = byteAt(first[(last - first) / 2], depth, cachedFrom),
-                  high = byteAt(*(last - 1), depth, cachedFrom);
-        const int pivot = std::max(std::min(low, middle), std::min(std::max(low, middle), high));
-        SortEntry* less = first;
-        SortEntry* greater = last;
-        for (SortEntry* at = first; at < greater;) {
-            const int byte = byteAt(*at, depth, cachedFrom);
-            if (byte < pivot) {
-                std::swap(*less++, *at++);
-            } else if (byte > pivot) {
-                std::swap(*at, *--greater);
-            } else {
-                ++at;
-            }
-        }
-        sortByKey(first, less, depth, cachedFrom, ties);
-        sortByKey(greater, last, depth, cachedFrom, ties);
-        if (pivot < 0) {
-            std::sort(less, greater, ties);
+        std::array<std::size_t, 258> starts{};
+        for (const SortEntry* entry = entries; entry < last; ++entry) ++starts[byteAt(*entry, depth, cachedFrom) + 2];
+        if (starts[1] == count) {
+            sortThenMove(entries, last, to, ties);
             return;
         }
-        ++depth;
-        // A byte that all keys of the range shared, as in "IMG_": the bytes after it that they
-        // share as well are stepped over in one scan.
-        if (less == first && greater == last && depth < cachedFrom + CachedBytes) {
-            depth += sharedBytes(first, last, depth, cachedFrom);
+        if (std::find(starts.begin() + 2, starts.end(), count) != starts.end()) {
+            // One byte that all keys of the range share: the bytes after it that they share
+            // as well are stepped over in the same scan.
+            ++depth;
+            if (depth < cachedFrom + CachedBytes) depth += sharedBytes(entries, last, depth, cachedFrom);
+            continue;
         }
-        first = less;
-        last = greater;
+        for (std::size_t bucket = 2; bucket < starts.size(); ++bucket) starts[bucket] += starts[bucket - 1];
+        for (const SortEntry* entry = entries; entry < last; ++entry) {
+            other[starts[byteAt(*entry, depth, cachedFrom) + 1]++] = *entry;
+        }
+        // starts[b + 1] is now where bucket b ends; the keys that ended at depth come first,
+        // all equal.
+        sortThenMove(other, other + starts[0], intoOther ? other : entries, ties);
+        std::vector<std::vector<std::size_t>> bucketsOf(threads);
+        std::vector<std::size_t> load(threads);
+        for (std::size_t bucket = 1; bucket < 257; ++bucket) {
+            const std::size_t begin = starts[bucket - 1], size = starts[bucket] - begin;
+            if (size == 1 && !intoOther) entries[begin] = other[begin];
+            if (size <= 1) continue;
+            const auto least = static_cast<std::size_t>(std::min_element(load.begin(), load.end()) - load.begin());
+            bucketsOf[least].push_back(bucket);
+            load[least] += size;
+        }
+        onThreads(threads, [&](std::size_t part) {
+            for (const std::size_t bucket : bucketsOf[part]) {
+                const std::size_t begin = starts[bucket - 1], size = starts[bucket] - begin;
+                sortByKey(other + begin, entries + begin, size, !intoOther, depth + 1, cachedFrom, ties);
+            }
+        });
+        return;
     }
 }
-
 }  // namespace
 
 std::vector<std::uint32_t> orderByKeys(const NameList& keys, const std::vector<std::uint32_t>& which,
@@ -126,17 +160,23 @@ std::vector<std::uint32_t> orderByKeys(const NameList& keys, const std::vector<s
                       which[i]};
     }
     cacheFrom(entries.data(), entries.data() + entries.size(), 0);
-    sortByKey(entries.data(), entries.data() + entries.size(), 0, 0, Ties{names, tieLess});
+    std::vector<SortEntry> other(entries.size());
+    sortByKey(entries.data(), other.data(), entries.size(), false, 0, 0, Ties{names, tieLess},
+              threadsFor(entries.size()));
     std::vector<std::uint32_t> order(entries.size());
     std::transform(entries.begin(), entries.end(), order.begin(), [](const SortEntry& entry) { return entry.index; });
     return order;
 }
 
 NameList gathered(const NameList& names, const std::vector<std::uint32_t>& order) {
-    NameList sorted;
-    sorted.reserve(names.size(), names.byteCount());
-    for (const std::uint32_t index : order) sorted.push_back(names[index]);
-    return sorted;
+    return joinedShares(order.size(), [&](Share share, NameList& gathered) {
+        const std::size_t count = share.end - share.begin;
+        gathered.reserve(count, count == order.size() ? names.byteCount() : names.byteCount() / order.size() * count * 5 / 4);
+        for (std::size_t at = share.begin; at < share.end; ++at) {
+            if (at + FetchAhead < share.end) __builtin_prefetch(names[order[at + FetchAhead]].data());
+            gathered.push_back(names[order[at]]);
+        }
+    });
 }
 
 }  // namespace platform

@@ -3,16 +3,21 @@
 
 #include "platform/names/name_order.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 
 #include "platform/names/collation.h"
 #include "platform/names/key_sort.h"
 #include "platform/names/natural_order.h"
+#include "platform/names/parallel.h"
 #include "platform/utf8.h"
 
 namespace platform {
 namespace {
+
+// NAME_MAX of Linux file systems.
+constexpr std::size_t MostNameBytes = 255;
 
 bool isPrintableAscii(std::string_view name) {
     for (const char c : name) {
@@ -94,13 +99,17 @@ void NameOrder::sort(NameList& names) const {
     NameList keys;
     TieLess tieLess;
     if (allAscii && collation.hasAsciiTable()) {
-        // A key is its name's length, and two bytes more for each number.
-        keys.reserve(valid.size(), names.byteCount() + 4 * valid.size());
-        std::string key;
-        for (const std::uint32_t i : valid) {
-            if (!collation.asciiKey(names[i], key)) break;
-            keys.push_back(key);
-        }
+        keys = joinedShares(valid.size(), [&](Share share, NameList& keys) {
+            // A key is about its name's length, and two bytes more for each number.
+            const std::size_t count = share.end - share.begin;
+            const std::size_t perName = names.byteCount() / valid.size() + 4;
+            keys.reserve(count, perName * count + 3 * MostNameBytes);
+            for (std::size_t at = share.begin; at < share.end; ++at) {
+                const std::string_view name = names[valid[at]];
+                const auto write = [&](char* key) { return collation.asciiKey(name, key); };
+                if (!keys.push_back_written(Collation::asciiKeyRoom(name), write)) return;
+            }
+        });
         tieLess = [&collation](std::string_view left, std::string_view right) {
             return collation.asciiTieLess(left, right);
         };
