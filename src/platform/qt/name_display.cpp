@@ -4,8 +4,11 @@
 #include "platform/qt/name_display.h"
 
 #include <QList>
+#include <algorithm>
+#include <string>
 #include <vector>
 
+#include "platform/names/mixed_scripts.h"
 #include "platform/qt/text_conversion.h"
 #include "platform/utf8.h"
 
@@ -34,6 +37,18 @@ std::vector<Unit> utf8Units(std::string_view bytes, bool& wellFormed) {
         }
     }
     return units;
+}
+
+// The letters shown as escapes because their word mixes scripts, or nothing where there are
+// none; an undecodable byte ends a word.
+std::vector<bool> foreignIn(const std::vector<Unit>& units) {
+    if (std::all_of(units.begin(), units.end(), [](Unit unit) { return unit.code < 0x80; })) return {};
+    std::u32string characters;
+    characters.reserve(units.size());
+    for (const Unit unit : units) characters.push_back(unit.rawByte ? U'\uFFFD' : unit.code);
+    std::vector<bool> foreign(units.size(), false);
+    for (const std::size_t at : foreignLetters(characters)) foreign[at] = true;
+    return foreign;
 }
 
 // Characters that draw nothing, draw like another, or reorder what surrounds them.
@@ -71,6 +86,7 @@ QString escaped(const std::vector<Unit>& units) {
     QString shown;
     shown.reserve(static_cast<qsizetype>(units.size()));
     QString segment;  // the shown characters since the last one that starts a new cluster
+    const std::vector<bool> foreign = foreignIn(units);
     auto isSpace = [&](std::size_t i) { return i < units.size() && !units[i].rawByte && units[i].code == U' '; };
     // Where the extension begins: a space before it ends the base name, as the table shows it.
     std::size_t lastDot = units.size();
@@ -96,6 +112,11 @@ QString escaped(const std::vector<Unit>& units) {
             if (edgeOrRun) appendHex(shown, "\\x", code, 2);
             else shown += QLatin1Char(' ');
             segment = QStringLiteral(" ");
+            continue;
+        }
+        if (!foreign.empty() && foreign[i]) {
+            appendCodePoint(shown, code);
+            segment.clear();
             continue;
         }
         if (code < 0x80 && !drawsUnseen(code)) {
