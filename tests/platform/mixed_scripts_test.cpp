@@ -6,21 +6,28 @@
 
 #include <gtest/gtest.h>
 #include <unicode/uspoof.h>
-#include <unicode/ustring.h>
+#include <unicode/utf16.h>
+#include <unicode/utf8.h>
 
 #include <string>
+#include <string_view>
 #include <vector>
+
+#include "platform/utf8.h"
 
 namespace platform {
 namespace {
 
-std::u32string codePoints(const char* utf8) {
+std::u32string codePoints(std::string_view utf8) {
     std::u32string result;
-    const std::string bytes(utf8);
-    for (std::size_t at = 0; at < bytes.size();) {
-        UChar32 code = 0;
-        U8_NEXT(bytes.data(), at, bytes.size(), code);
-        result.push_back(static_cast<char32_t>(code));
+    for (std::size_t at = 0; at < utf8.size();) {
+        const std::size_t length = utf8SequenceAt(utf8, at);
+        if (length == 0) {
+            ADD_FAILURE() << "not UTF-8: " << utf8;
+            break;
+        }
+        result.push_back(utf8CodePointAt(utf8, at, length));
+        at += length;
     }
     return result;
 }
@@ -28,10 +35,9 @@ std::u32string codePoints(const char* utf8) {
 std::string utf8Of(std::u32string_view text) {
     std::string result;
     for (const char32_t code : text) {
-        char buffer[4];
+        char buffer[U8_MAX_LENGTH];
         std::size_t length = 0;
-        UBool failed = false;
-        U8_APPEND(buffer, length, 4, static_cast<UChar32>(code), failed);
+        U8_APPEND_UNSAFE(buffer, length, static_cast<UChar32>(code));
         result.append(buffer, length);
     }
     return result;
@@ -110,10 +116,9 @@ TEST(MixedScripts, AgreesWithIcusCheckerOnWhichWordsMixScripts) {
     const auto mixesScripts = [&](const std::u32string& word) {
         std::u16string utf16;
         for (const char32_t code : word) {
-            UChar buffer[2];
+            UChar buffer[U16_MAX_LENGTH];
             int32_t length = 0;
-            UBool failed = false;
-            U16_APPEND(buffer, length, 2, static_cast<UChar32>(code), failed);
+            U16_APPEND_UNSAFE(buffer, length, static_cast<UChar32>(code));
             utf16.append(buffer, buffer + length);
         }
         UErrorCode checked = U_ZERO_ERROR;
