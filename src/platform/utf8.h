@@ -36,6 +36,16 @@ constexpr std::size_t utf8SequenceAt(std::string_view text, std::size_t at) {
     return length;
 }
 
+// The code point of the well-formed sequence of `length` bytes at `at`, as utf8SequenceAt
+// measured it.
+constexpr char32_t utf8CodePointAt(std::string_view text, std::size_t at, std::size_t length) {
+    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
+    if (length == 1) return byte(at);
+    char32_t code = byte(at) & (0x7fu >> length);
+    for (std::size_t i = at + 1; i < at + length; ++i) code = (code << 6) | (byte(i) & 0x3fu);
+    return code;
+}
+
 constexpr bool isValidUtf8(std::string_view text) {
     for (std::size_t at = 0; at < text.size();) {
         const std::size_t length = utf8SequenceAt(text, at);

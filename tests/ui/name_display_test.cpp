@@ -65,16 +65,29 @@ TEST(NameDisplay, ShowsWhatHidesOrDeceivesAsEscapes) {
         {"Hangul jamo that compose into a syllable", "\u1100\u1161", "\u1100\\u1161"},
         {"a GBK name from an old archive", "\xB2\xE2\xCA\xD4.txt", "\\GBK:测试.txt"},
         {"a GBK name with a trailing space", "\xB2\xE2 ", "\\GBK:测\\x20"},
+        {"a Cyrillic a that passes for a Latin one", "аpple.txt", "\\u0430pple.txt"},
+        {"a Cyrillic er that passes for a Latin p", "рhoto.txt", "\\u0440hoto.txt"},
+        {"a Latin o in a Cyrillic word", "прoект.doc", "пр\\u006Fект.doc"},
+        {"a Greek omicron in a Latin word", "micrοsoft.exe", "micr\\u03BFsoft.exe"},
+        {"a letter beyond the first plane", "\U00010330pple", "\\U00010330pple"},
+        {"each word on its own", "аpple_Москва-moscow.jpg", "\\u0430pple_Москва-moscow.jpg"},
+        {"a GBK name that mixes scripts", "\xA7\xD1pple", "\\GBK:\\u0430pple"},
+        {"Cyrillic as it is", "Фотографии.jpg", "Фотографии.jpg"},
+        {"Greek as it is", "Ελληνικά.txt", "Ελληνικά.txt"},
+        {"Latin with accents as it is", "Crème brûlée.jpg", "Crème brûlée.jpg"},
+        {"Japanese Han with kana as it is", "写真のフォルダー.jpg", "写真のフォルダー.jpg"},
+        {"Korean as it is", "韓國사진.jpg", "韓國사진.jpg"},
+        {"Chinese beside Latin letters as it is", "QQ截图20240101.png", "QQ截图20240101.png"},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(shownName(c.bytes), QString::fromUtf8(c.shown)) << c.behaviour;
+        EXPECT_EQ(shownName(c.bytes).toStdString(), c.shown) << c.behaviour;
     }
 }
 
 // Every name of up to three pieces from an alphabet of troublesome bytes shows differently.
 TEST(NameDisplay, NoTwoNamesLookTheSame) {
     const std::string pieces[] = {"a", " ", "\\", "xFF", "x20", "u202E", "\xFF", "\xE9", "\xC3", "\xA9", "\xB2\xE2", "\xE2\x80\xAE",
-                                  "\xEF\xBF\xBD", "e\xCC\x81", "\xC3\xA9", "\n", "GBK:"};
+                                  "\xEF\xBF\xBD", "e\xCC\x81", "\xC3\xA9", "\n", "GBK:", "\xD0\xB0", "u0430"};
     std::vector<std::string> names{""};
     for (int length = 1; length <= 3; ++length) {
         const std::size_t shorter = names.size();
@@ -118,8 +131,10 @@ protected:
 };
 
 TEST_F(NamesThatDeceive, LookDifferentInTheFileListAndTheTree) {
-    for (const char* name : {"report\u202Egpj.exe", "reportexe.jpg", "x\xFF.jpg", "x\xFE.jpg"}) folder.writeFile(name);
-    for (const char* name : {"caf\xE9", "caf\xEF\xBF\xBD"}) folder.makeDirectory(name);
+    for (const char* name : {"report\u202Egpj.exe", "reportexe.jpg", "x\xFF.jpg", "x\xFE.jpg", "аpple.txt", "apple.txt"}) {
+        folder.writeFile(name);
+    }
+    for (const char* name : {"caf\xE9", "caf\xEF\xBF\xBD", "рhoto"}) folder.makeDirectory(name);
     main_window::show(ui);
     click(window(MainTitle), main_window::ChooseFilesButton);
     QWidget* files = window(FileSelectTitle);
@@ -132,7 +147,10 @@ TEST_F(NamesThatDeceive, LookDifferentInTheFileListAndTheTree) {
                                             {"x\xFF.jpg", "x\\xFF.jpg"},
                                             {"x\xFE.jpg", "x\\xFE.jpg"},
                                             {"caf\xE9", "caf\\xE9"},
-                                            {"caf\xEF\xBF\xBD", QString::fromUtf8("caf\uFFFD")}};
+                                            {"caf\xEF\xBF\xBD", QString::fromUtf8("caf\uFFFD")},
+                                            {"аpple.txt", "\\u0430pple.txt"},
+                                            {"apple.txt", "apple.txt"},
+                                            {"рhoto", "\\u0440hoto"}};
     platform::ListBox& items = platformWindow(FileSelectTitle)->listBox(file_select_window::FileList);
     ASSERT_EQ(items.itemCount(), expected.size());
     for (std::size_t row = 0; row < items.itemCount(); ++row) {
@@ -143,25 +161,26 @@ TEST_F(NamesThatDeceive, LookDifferentInTheFileListAndTheTree) {
     auto* tree = control<QTreeView>(files, file_select_window::DirectoryBox);
     const QModelIndex current = tree->currentIndex();
     tree->expand(current);
-    ASSERT_EQ(tree->model()->rowCount(current), 2);
+    ASSERT_EQ(tree->model()->rowCount(current), 3);
     QStringList folders;
-    for (int row = 0; row < 2; ++row) {
+    for (int row = 0; row < 3; ++row) {
         const QModelIndex child = tree->model()->index(row, 0, current);
         folders << child.data().toString();
         EXPECT_EQ(child.data(Qt::ToolTipRole).toString(), child.data().toString());
     }
     folders.sort();
-    EXPECT_EQ(folders, (QStringList{"caf\\xE9", QString::fromUtf8("caf\uFFFD")}));
+    EXPECT_EQ(folders, (QStringList{"\\u0440hoto", "caf\\xE9", QString::fromUtf8("caf\uFFFD")}));
 }
 
 TEST_F(NamesThatDeceive, LookDifferentInTheRenameTable) {
     main_window::show(ui);
-    job::importSelection(job, "/d", {"trailing .jpg", "trailing.jpg", "report\u202Egpj.exe", "\xB2\xE2\xCA\xD4.txt"});
+    job::importSelection(job, "/d",
+                         {"trailing .jpg", "trailing.jpg", "report\u202Egpj.exe", "\xB2\xE2\xCA\xD4.txt", "аpple.txt", "apple.txt"});
     settle();
     auto* table = control<QTableView>(window(MainTitle), main_window::RenameList);
     QAbstractItemModel* model = table->model();
-    const QString oldNames[] = {"trailing\\x20", "trailing", "report\\u202Egpj", "\\GBK:测试"};
-    for (int row = 0; row < 4; ++row) {
+    const QString oldNames[] = {"trailing\\x20", "trailing", "report\\u202Egpj", "\\GBK:测试", "\\u0430pple", "apple"};
+    for (int row = 0; row < 6; ++row) {
         expectShownEverywhere(table, model->index(row, job::ColOldName), oldNames[row]);
     }
     // The whole directory of a row shows in its tooltip, also where its column cuts it short.

@@ -3,10 +3,14 @@
 
 #include "platform/qt/name_display.h"
 
-#include <QByteArrayView>
 #include <QList>
-#include <QStringDecoder>
+#include <algorithm>
+#include <string>
 #include <vector>
+
+#include "platform/names/mixed_scripts.h"
+#include "platform/qt/text_conversion.h"
+#include "platform/utf8.h"
 
 namespace platform::qt {
 namespace {
@@ -17,56 +21,34 @@ struct Unit {
     bool rawByte = false;
 };
 
-// The code point of the well-formed UTF-8 sequence at `at` and its length; length 0 where
-// none starts (overlong forms, surrogates and values past U+10FFFF are not well-formed).
-std::pair<char32_t, std::size_t> decodeAt(std::string_view bytes, std::size_t at) {
-    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(bytes[i]); };
-    const unsigned char lead = byte(at);
-    if (lead < 0x80) return {lead, 1};
-    std::size_t length = 0;
-    char32_t code = 0;
-    unsigned char low = 0x80, high = 0xBF;
-    if (lead >= 0xC2 && lead <= 0xDF) {
-        length = 2;
-        code = lead & 0x1F;
-    } else if (lead >= 0xE0 && lead <= 0xEF) {
-        length = 3;
-        code = lead & 0x0F;
-        if (lead == 0xE0) low = 0xA0;
-        if (lead == 0xED) high = 0x9F;
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-        length = 4;
-        code = lead & 0x07;
-        if (lead == 0xF0) low = 0x90;
-        if (lead == 0xF4) high = 0x8F;
-    } else {
-        return {0, 0};
-    }
-    if (at + length > bytes.size()) return {0, 0};
-    for (std::size_t i = 1; i < length; ++i) {
-        const unsigned char next = byte(at + i);
-        if (next < (i == 1 ? low : 0x80) || next > (i == 1 ? high : 0xBF)) return {0, 0};
-        code = (code << 6) | (next & 0x3F);
-    }
-    return {code, length};
-}
-
 std::vector<Unit> utf8Units(std::string_view bytes, bool& wellFormed) {
     std::vector<Unit> units;
     units.reserve(bytes.size());
     wellFormed = true;
     for (std::size_t at = 0; at < bytes.size();) {
-        const auto [code, length] = decodeAt(bytes, at);
+        const std::size_t length = utf8SequenceAt(bytes, at);
         if (length == 0) {
             wellFormed = false;
             units.push_back({static_cast<unsigned char>(bytes[at]), true});
             ++at;
         } else {
-            units.push_back({code, false});
+            units.push_back({utf8CodePointAt(bytes, at, length), false});
             at += length;
         }
     }
     return units;
+}
+
+// The letters shown as escapes because their word mixes scripts, or nothing where there are
+// none; an undecodable byte ends a word.
+std::vector<bool> foreignIn(const std::vector<Unit>& units) {
+    if (std::all_of(units.begin(), units.end(), [](Unit unit) { return unit.code < 0x80; })) return {};
+    std::u32string characters;
+    characters.reserve(units.size());
+    for (const Unit unit : units) characters.push_back(unit.rawByte ? U'\uFFFD' : unit.code);
+    std::vector<bool> foreign(units.size(), false);
+    for (const std::size_t at : foreignLetters(characters)) foreign[at] = true;
+    return foreign;
 }
 
 // Characters that draw nothing, draw like another, or reorder what surrounds them.
@@ -95,10 +77,16 @@ void appendHex(QString& shown, const char* prefix, char32_t value, int digits) {
     shown += QString::number(static_cast<uint>(value), 16).toUpper().rightJustified(digits, QLatin1Char('0'));
 }
 
+void appendCodePoint(QString& shown, char32_t code) {
+    if (code <= 0xFFFF) appendHex(shown, "\\u", code, 4);
+    else appendHex(shown, "\\U", code, 8);
+}
+
 QString escaped(const std::vector<Unit>& units) {
     QString shown;
     shown.reserve(static_cast<qsizetype>(units.size()));
     QString segment;  // the shown characters since the last one that starts a new cluster
+    const std::vector<bool> foreign = foreignIn(units);
     auto isSpace = [&](std::size_t i) { return i < units.size() && !units[i].rawByte && units[i].code == U' '; };
     // Where the extension begins: a space before it ends the base name, as the table shows it.
     std::size_t lastDot = units.size();
@@ -126,6 +114,11 @@ QString escaped(const std::vector<Unit>& units) {
             segment = QStringLiteral(" ");
             continue;
         }
+        if (!foreign.empty() && foreign[i]) {
+            appendCodePoint(shown, code);
+            segment.clear();
+            continue;
+        }
         if (code < 0x80 && !drawsUnseen(code)) {
             shown += QLatin1Char(static_cast<char>(code));
             segment = QString(QLatin1Char(static_cast<char>(code)));
@@ -133,8 +126,7 @@ QString escaped(const std::vector<Unit>& units) {
         }
         if (code < 0x80 || drawsUnseen(code)) {
             if (code < 0x80) appendHex(shown, "\\x", code, 2);
-            else if (code <= 0xFFFF) appendHex(shown, "\\u", code, 4);
-            else appendHex(shown, "\\U", code, 8);
+            else appendCodePoint(shown, code);
             segment.clear();
             continue;
         }
@@ -151,7 +143,7 @@ QString escaped(const std::vector<Unit>& units) {
             }
         }
         if (merges) {
-            appendHex(shown, code <= 0xFFFF ? "\\u" : "\\U", code, code <= 0xFFFF ? 4 : 8);
+            appendCodePoint(shown, code);
             continue;
         }
         shown += character;
@@ -182,14 +174,10 @@ QString shownName(std::string_view bytes) {
     bool wellFormed = true;
     const std::vector<Unit> units = utf8Units(bytes, wellFormed);
     if (wellFormed) return escaped(units);
-    QStringDecoder gb18030("GB18030", QStringDecoder::Flag::Stateless);
-    if (gb18030.isValid()) {
-        const QString decoded = gb18030.decode(QByteArrayView(bytes.data(), static_cast<qsizetype>(bytes.size())));
-        if (!gb18030.hasError()) {
-            std::vector<Unit> characters;
-            for (const uint code : decoded.toUcs4()) characters.push_back({static_cast<char32_t>(code), false});
-            return QStringLiteral("\\GBK:") + escaped(characters);
-        }
+    if (const std::optional<QString> decoded = fromGb18030(bytes)) {
+        std::vector<Unit> characters;
+        for (const uint code : decoded->toUcs4()) characters.push_back({static_cast<char32_t>(code), false});
+        return QStringLiteral("\\GBK:") + escaped(characters);
     }
     return escaped(units);
 }

@@ -17,6 +17,8 @@ namespace platform::qt {
 //   character as \uXXXX, so that decomposed and precomposed spellings differ;
 // - plain spaces at either end, at the end of the base name (before the last dot) or next to
 //   another space as \x20;
+// - a letter from another script inside a word, that would pass for a letter of the word's own
+//   (Cyrillic "а" in "аpple"), as \uXXXX: see foreignLetters;
 // - a backslash as \\, so that no name can spell an escape of another;
 // - a name that is not UTF-8 but reads as GB18030 (GBK from older archives) decoded, behind
 //   the mark \GBK: that no UTF-8 name shows.

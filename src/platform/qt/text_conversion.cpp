@@ -8,17 +8,19 @@
 
 namespace platform::qt {
 
-QString toDisplay(std::string_view bytes) {
-    const QByteArrayView view(bytes.data(), static_cast<qsizetype>(bytes.size()));
-    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    QString shown = utf8.decode(view);
-    if (!utf8.hasError()) return shown;
+std::optional<QString> fromGb18030(std::string_view bytes) {
     QStringDecoder gb18030("GB18030", QStringDecoder::Flag::Stateless);
-    if (gb18030.isValid()) {
-        QString decoded = gb18030.decode(view);
-        if (!gb18030.hasError()) return decoded;
-    }
-    return shown;
+    if (!gb18030.isValid()) return std::nullopt;
+    QString decoded = gb18030.decode(QByteArrayView(bytes.data(), static_cast<qsizetype>(bytes.size())));
+    if (gb18030.hasError()) return std::nullopt;
+    return decoded;
+}
+
+QString toDisplay(std::string_view bytes) {
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    QString shown = utf8.decode(QByteArrayView(bytes.data(), static_cast<qsizetype>(bytes.size())));
+    if (!utf8.hasError()) return shown;
+    return fromGb18030(bytes).value_or(shown);
 }
 
 Text toText(const QString& typed) { return fromBytes(typed.toUtf8()); }
