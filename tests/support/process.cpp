@@ -9,6 +9,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <filesystem>
@@ -43,6 +44,18 @@ pid_t spawn(const Arguments& arguments, const SpawnOptions& options) {
     std::vector<char*> argv;
     for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
     argv.push_back(nullptr);
+    // Built before the fork: the child may only make async-signal-safe calls.
+    std::vector<std::string> entries;
+    for (char** entry = environ; *entry; ++entry) {
+        const std::string_view name(*entry, std::string_view(*entry).find('='));
+        const bool replaced = std::any_of(options.environment.begin(), options.environment.end(),
+                                          [&](const std::string& own) { return own.starts_with(std::string(name) + "="); });
+        if (!replaced) entries.emplace_back(*entry);
+    }
+    entries.insert(entries.end(), options.environment.begin(), options.environment.end());
+    std::vector<char*> envp;
+    for (std::string& entry : entries) envp.push_back(entry.data());
+    envp.push_back(nullptr);
 
     // A detached program's id comes back from the child in between, through this pipe.
     int detachedId[2] = {-1, -1};
@@ -67,7 +80,7 @@ pid_t spawn(const Arguments& arguments, const SpawnOptions& options) {
         if (::dup2(input, 0) < 0 || ::dup2(output, 1) < 0 || ::dup2(output, 2) < 0) ::_exit(126);
         ::close_range(3, ~0U, 0);
         if (options.ownSession && !options.detached) ::setsid();
-        ::execv(program.c_str(), argv.data());
+        ::execve(program.c_str(), argv.data(), envp.data());
         ::_exit(127);
     }
     if (!options.detached) return pid;
@@ -101,14 +114,15 @@ void killAndReap(pid_t pid) {
     }
 }
 
-CommandResult runCommand(const Arguments& arguments, std::chrono::seconds timeout) {
+CommandResult runCommand(const Arguments& arguments, std::chrono::seconds timeout,
+                         const std::vector<std::string>& environment) {
     CommandResult result;
     std::string name = (std::filesystem::temp_directory_path() / "quorvel-command-XXXXXX").string();
     const int output = ::mkostemp(name.data(), O_CLOEXEC);
     if (output < 0) throw std::system_error(errno, std::generic_category(), "output file");
     ::unlink(name.c_str());
     try {
-        const pid_t pid = spawn(arguments, {.output = output});
+        const pid_t pid = spawn(arguments, {.output = output, .environment = environment});
         result.exitCode = waitFor(pid, timeout);
         if (result.exitCode == -2) {
             killAndReap(pid);
@@ -155,6 +169,25 @@ bool waitUntil(const std::function<bool()>& ready, std::chrono::seconds timeout)
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
     return true;
+}
+
+std::vector<pid_t> processesMarked(const std::string& entry) {
+    std::vector<pid_t> marked;
+    std::error_code error;
+    for (std::filesystem::directory_iterator process("/proc", error), end; !error && process != end;
+         process.increment(error)) {
+        const std::string name = process->path().filename();
+        if (name.find_first_not_of("0123456789") != std::string::npos) continue;
+        const std::string environment = contentOfFile(process->path() / "environ");
+        std::size_t at = 0;
+        for (std::size_t next; (next = environment.find('\0', at)) != std::string::npos; at = next + 1) {
+            if (environment.compare(at, next - at, entry) == 0) {
+                marked.push_back(std::stoi(name));
+                break;
+            }
+        }
+    }
+    return marked;
 }
 
 std::string contentOfFile(const std::string& path) {

@@ -24,7 +24,8 @@ struct CommandResult {
 
 // Runs a program to its end. Its output goes to an unnamed file rather than a pipe, because a
 // program that leaves a daemon behind (every FUSE driver) would keep a pipe open for ever.
-CommandResult runCommand(const Arguments& arguments, std::chrono::seconds timeout = std::chrono::seconds(60));
+CommandResult runCommand(const Arguments& arguments, std::chrono::seconds timeout = std::chrono::seconds(60),
+                         const std::vector<std::string>& environment = {});
 
 // Runs a program and throws, with its output, when it does not exit with 0.
 void mustRun(const Arguments& arguments);
@@ -37,6 +38,8 @@ struct SpawnOptions {
     // no process tree of ours and outlives a kill of this process with all its descendants (as
     // ctest kills a test at its time limit). It cannot be waited for; it has its own session.
     bool detached = false;
+    // "NAME=value" entries that the program gets on top of this process's environment.
+    std::vector<std::string> environment;
 };
 
 // Starts a program and returns at once with its process id; throws when it cannot start.
@@ -57,6 +60,9 @@ bool stillRunning(pid_t& pid);
 void stop(pid_t& pid);
 // Polls until ready() holds or the time is up; whether it held.
 bool waitUntil(const std::function<bool()>& ready, std::chrono::seconds timeout);
+// The processes whose environment holds that "NAME=value" entry: those that a program started
+// with it, and theirs, wherever the system has put them since.
+std::vector<pid_t> processesMarked(const std::string& entry);
 // The whole content of a file; empty when it cannot be read.
 std::string contentOfFile(const std::string& path);
 

@@ -4,6 +4,7 @@
 #include "support/volume.h"
 
 #include <fcntl.h>
+#include <glob.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -19,6 +20,8 @@
 
 #include "support/mount_guard.h"
 #include "support/process.h"
+#include "support/samba_server.h"
+#include "support/session_bus.h"
 #include "support/ssh_server.h"
 
 namespace test_support {
@@ -45,6 +48,14 @@ const std::vector<Recipe>& recipes() {
         {VolumeKind::Ntfs, "ntfs", "fuse", false, true, {"mkntfs", "ntfs-3g"}},
         {VolumeKind::Sshfs, "sshfs", "fuse", false, true, {"sshfs"}},
         {VolumeKind::VfatStandIn, "vfat_standin", "fuse", false, true, {}},
+        {VolumeKind::Smbnetfs, "smbnetfs", "fuse", false, true, {"smbd", "smbnetfs"}},
+        {VolumeKind::GvfsSmb, "gvfs_smb", "fuse", false, true,
+         {"smbd", "dbus-daemon", "gio", "/usr/libexec/gvfsd-fuse", "/usr/libexec/gvfsd-smb"}},
+        {VolumeKind::GvfsSftp, "gvfs_sftp", "fuse", false, true,
+         {"dbus-daemon", "gio", "ssh", "/usr/libexec/gvfsd-fuse", "/usr/libexec/gvfsd-sftp", "/usr/lib/openssh/sftp-server"}},
+        {VolumeKind::KioFuseSmb, "kio_fuse_smb", "fuse", false, true,
+         {"smbd", "dbus-daemon", "gdbus", "/usr/share/dbus-1/services/org.kde.KIOFuse.service",
+          "/usr/lib/*/qt5/plugins/kf5/kio/smb.so"}},
     };
     return all;
 }
@@ -63,6 +74,22 @@ bool kernelHas(const std::string& fileSystem) {
     }
     return false;
 }
+
+// A path that may hold a wildcard for the multiarch folder.
+bool fileExists(const std::string& pattern) {
+    glob_t found{};
+    const bool any = ::glob(pattern.c_str(), 0, nullptr, &found) == 0 && found.gl_pathc > 0;
+    ::globfree(&found);
+    return any;
+}
+
+// The far end of a GVfs sftp mount, which reaches its server through the ssh program: in
+// place of ssh, OpenSSH's sftp-server itself, so that no SSH daemon is needed. GVfs first asks
+// the program for its version.
+constexpr const char* SshStandIn = R"sh(#!/bin/sh
+for argument; do [ "$argument" = -V ] && exec /usr/bin/ssh -V; done
+exec /usr/lib/openssh/sftp-server
+)sh";
 
 std::string temporaryDirectory() { return std::filesystem::temp_directory_path().string(); }
 
@@ -121,7 +148,7 @@ std::string whyCannotMount(VolumeKind kind) {
         ::close(fuse);
     }
     for (const std::string& tool : recipe.tools) {
-        if (findProgram(tool).empty()) return tool + " is not installed";
+        if (tool.starts_with('/') ? !fileExists(tool) : findProgram(tool).empty()) return tool + " is not installed";
     }
     const std::string standIn = vfatStandInProgram();
     if (kind == VolumeKind::VfatStandIn && (standIn.empty() || ::access(standIn.c_str(), X_OK) != 0)) {
@@ -176,8 +203,13 @@ Volume::Volume(VolumeKind kind)
                 mountWith({vfatStandInProgram(), backing, mountPoint_});
                 break;
             }
+            case VolumeKind::Smbnetfs:
+            case VolumeKind::GvfsSmb:
+            case VolumeKind::GvfsSftp:
+            case VolumeKind::KioFuseSmb: mountShare(); break;
         }
-        root_ = mountPoint_ + "/files";
+        if (root_.empty()) root_ = mountPoint_;
+        root_ += "/files";
         makeFolder(root_);
     } catch (...) {
         unmount();
@@ -187,7 +219,93 @@ Volume::Volume(VolumeKind kind)
 
 Volume::~Volume() { unmount(); }
 
-pid_t Volume::serverPid() const { return sftpServer_ ? sftpServer_->pid() : -1; }
+pid_t Volume::serverPid() const {
+    if (sambaServer_) return sambaServer_->pid();
+    return sftpServer_ ? sftpServer_->pid() : -1;
+}
+
+void Volume::mountShare() {
+    if (kind_ != VolumeKind::GvfsSftp) {
+        sambaServer_ = std::make_unique<SambaServer>(folder_.pathOf("samba"));
+        guard_->killOnDeath(sambaServer_->pid());
+    }
+    const std::string port = sambaServer_ ? std::to_string(sambaServer_->port()) : "";
+    if (kind_ == VolumeKind::Smbnetfs) {
+        // smbnetfs reads its own settings and libsmbclient's from ~/.smb; the guest's empty
+        // password stays unread unless the file is the owner's alone.
+        const std::string home = folder_.pathOf("home");
+        makeFolder(home);
+        makeFolder(home + "/.smb");
+        std::ofstream(home + "/.smb/smb.conf") << "[global]\nclient min protocol = SMB2\n";
+        std::ofstream(home + "/.smb/smbnetfs.conf") << "auth \"guest\" \"\"\nsmb_query_browsers \"false\"\n";
+        ::chmod((home + "/.smb/smbnetfs.conf").c_str(), 0600);
+        guard_->unmountOnDeath(mountPoint_);
+        const CommandResult mounted = runCommand({"smbnetfs", mountPoint_}, std::chrono::seconds(60), {"HOME=" + home});
+        if (mounted.exitCode != 0) throw std::runtime_error("smbnetfs: " + mounted.output);
+        mounted_ = true;
+        // smbnetfs reaches a server's port through the host's name in its tree.
+        root_ = mountPoint_ + "/127.0.0.1:" + port + "/share";
+    } else {
+        // The runtime folder is the volume's own folder, so that each FUSE layer mounts in it.
+        std::string binFolder;
+        if (kind_ == VolumeKind::GvfsSftp) {
+            binFolder = folder_.pathOf("bin");
+            makeFolder(binFolder);
+            std::ofstream(binFolder + "/ssh") << SshStandIn;
+            ::chmod((binFolder + "/ssh").c_str(), 0755);
+        }
+        sessionBus_ = std::make_unique<SessionBus>(folder_.path(), binFolder);
+        guard_->killOnDeath(sessionBus_->pid());
+        const auto& environment = sessionBus_->environment();
+        if (kind_ == VolumeKind::KioFuseSmb) {
+            const CommandResult called =
+                runCommand({"gdbus", "call", "--session", "--dest", "org.kde.KIOFuse", "--object-path", "/org/kde/KIOFuse",
+                            "--method", "org.kde.KIOFuse.VFS.mountUrl", sambaServer_->url() + "/"},
+                           std::chrono::seconds(60), environment);
+            // ('/folder/kio-fuse-XXXXXX/smb/127.0.0.1:PORT/share',)
+            const std::size_t start = called.output.find("('"), end = called.output.find("',)");
+            if (called.exitCode != 0 || start == std::string::npos || end == std::string::npos) {
+                throw std::runtime_error("kio-fuse: " + called.output);
+            }
+            root_ = called.output.substr(start + 2, end - start - 2);
+            const std::size_t own = root_.find('/', folder_.path().size() + 1);
+            mountPoint_ = root_.substr(0, own);
+            guard_->unmountOnDeath(mountPoint_);
+            mounted_ = true;
+        } else {
+            mountPoint_ = folder_.pathOf("gvfs");
+            guard_->unmountOnDeath(mountPoint_);
+            const std::string url = kind_ == VolumeKind::GvfsSmb ? sambaServer_->url() : "sftp://127.0.0.1" + folder_.pathOf("remote");
+            if (kind_ == VolumeKind::GvfsSftp) makeFolder(folder_.pathOf("remote"));
+            const CommandResult mounted = runCommand({"gio", "mount", "-a", url}, std::chrono::seconds(60), environment);
+            if (mounted.exitCode != 0) throw std::runtime_error("gio mount " + url + ": " + mounted.output);
+            mounted_ = true;
+            root_ = kind_ == VolumeKind::GvfsSmb
+                        ? mountPoint_ + "/smb-share:port=" + port + ",server=127.0.0.1,share=share"
+                        : mountPoint_ + "/sftp:host=127.0.0.1" + folder_.pathOf("remote");
+            // gvfsd-fuse shows a mount once GVfs has told it of the mount.
+            if (!waitUntil([&] { return ::access(root_.c_str(), F_OK) == 0; }, std::chrono::seconds(30))) {
+                throw std::runtime_error("GVfs does not show " + root_);
+            }
+        }
+    }
+    guardServers();
+}
+
+// The processes that the servers and the bus have started by now end with this process too.
+void Volume::guardServers() {
+    if (sambaServer_) {
+        for (const pid_t process : processesMarked(sambaServer_->marker())) guard_->killOnDeath(process);
+    }
+    if (sessionBus_) {
+        for (const pid_t process : sessionBus_->processes()) guard_->killOnDeath(process);
+    }
+}
+
+void Volume::stopServers() {
+    sessionBus_.reset();
+    sambaServer_.reset();
+}
 
 // A sparse file, so that only what the file system writes takes room, formatted by mkfs.
 std::string Volume::makeImage(std::vector<std::string> mkfs, long long mebibytes) const {
@@ -242,17 +360,22 @@ std::string Volume::unmountAndCheck() {
 }
 
 void Volume::unmount() {
-    if (!mounted_) return;
+    if (!mounted_) {
+        stopServers();
+        return;
+    }
     // A FUSE driver can stay busy for a moment after the last file closes.
     for (int attempt = 0; attempt < 25; ++attempt) {
         if (::umount2(mountPoint_.c_str(), 0) == 0 || errno == EINVAL || errno == ENOENT) {
             mounted_ = false;
+            stopServers();
             return;
         }
         if (errno != EBUSY) break;
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
     if (::umount2(mountPoint_.c_str(), MNT_DETACH) == 0) mounted_ = false;
+    stopServers();
 }
 
 }  // namespace test_support

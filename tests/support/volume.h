@@ -16,11 +16,16 @@
 namespace test_support {
 
 class MountGuard;
+class SambaServer;
+class SessionBus;
 class SftpServer;
 
-enum class VolumeKind { Ext4, Btrfs, Xfs, Tmpfs, Fat32, Exfat, Ntfs, Sshfs, VfatStandIn };
+// The last four are the shares that the desktop mounts through its own FUSE layers: smbnetfs,
+// GVfs (smb and sftp) and kio-fuse (smb), each to a server that the test starts on 127.0.0.1.
+enum class VolumeKind { Ext4, Btrfs, Xfs, Tmpfs, Fat32, Exfat, Ntfs, Sshfs, VfatStandIn, Smbnetfs, GvfsSmb, GvfsSftp, KioFuseSmb };
 
-// "ext4", "btrfs", "xfs", "tmpfs", "fat32", "exfat", "ntfs", "sshfs", "vfat_standin".
+// "ext4", "btrfs", "xfs", "tmpfs", "fat32", "exfat", "ntfs", "sshfs", "vfat_standin", "smbnetfs",
+// "gvfs_smb", "gvfs_sftp", "kio_fuse_smb".
 std::string_view volumeName(VolumeKind kind);
 std::vector<VolumeKind> everyVolume();
 // gtest prints a volume by its name.
@@ -56,7 +61,7 @@ public:
     // with that file system's own checker: a file whose clusters a driver freed still reads well
     // until something else is written over them. What the checker found; empty when sound.
     std::string unmountAndCheck();
-    // The SFTP server behind an sshfs volume; -1 for other kinds.
+    // The SFTP server behind an sshfs volume, the smbd behind an SMB share; -1 for other kinds.
     pid_t serverPid() const;
 
 private:
@@ -64,6 +69,8 @@ private:
     TempFolder folder_;
     std::unique_ptr<MountGuard> guard_;
     std::unique_ptr<SftpServer> sftpServer_;
+    std::unique_ptr<SambaServer> sambaServer_;
+    std::unique_ptr<SessionBus> sessionBus_;
     std::string mountPoint_;
     std::string root_;
     bool mounted_ = false;
@@ -72,6 +79,10 @@ private:
     void mountLoopImage(const std::vector<std::string>& mkfs, long long mebibytes);
     void mountWith(const std::vector<std::string>& command);
     void mountOnLoopDevice(const std::string& image);
+    // Sets root_ to the share's folder, seen through the FUSE layer at mountPoint_.
+    void mountShare();
+    void guardServers();
+    void stopServers();
     void unmount();
 };
 

@@ -100,6 +100,10 @@ const Traits VolumeTraits[] = {
     {VolumeKind::Sshfs, "network shares through sshfs", false, true, Spellings::Exact, false},
     {VolumeKind::Exfat, "exFAT through exfat-fuse", false, false, Spellings::NewNumber, false},
     {VolumeKind::Fat32, "FAT32 through fusefat", false, false, Spellings::NewNumber, true},
+    {VolumeKind::GvfsSmb, "Windows and Samba shares through GVfs (GNOME)", true, false, Spellings::NewNumber, false},
+    {VolumeKind::GvfsSftp, "SFTP shares through GVfs (GNOME)", true, false, Spellings::Exact, false},
+    {VolumeKind::KioFuseSmb, "Windows and Samba shares through kio-fuse (KDE)", true, false, Spellings::NewNumber, false},
+    {VolumeKind::Smbnetfs, "Windows and Samba shares through smbnetfs", false, false, Spellings::NewNumber, false},
 };
 
 const Traits& traitsOf(VolumeKind kind) {

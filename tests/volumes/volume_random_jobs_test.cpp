@@ -15,11 +15,15 @@ namespace {
 
 using VolumeRandomJobs = OnVolume;
 
-// Each FUSE request is a round trip to a driver process, and sshfs's goes through ssh too:
+// Each FUSE request is a round trip to a driver process, and a share's goes to its server too:
 // fewer seeds there keep the whole matrix within a few minutes.
 unsigned seedsOn(VolumeKind kind) {
     switch (kind) {
-        case VolumeKind::Sshfs: return 16;
+        case VolumeKind::Sshfs:
+        case VolumeKind::Smbnetfs:
+        case VolumeKind::GvfsSmb:
+        case VolumeKind::GvfsSftp:
+        case VolumeKind::KioFuseSmb: return 16;
         case VolumeKind::Fat32:
         case VolumeKind::Exfat:
         case VolumeKind::Ntfs:

@@ -5,9 +5,12 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <cstdio>
 #include <map>
 #include <optional>
 
+#include "job/numbering.h"
+#include "job/rename_forecast.h"
 #include "job/rename_walk.h"
 #include "job/selection_import.h"
 #include "job/status_texts.h"
@@ -125,6 +128,32 @@ TEST_P(VolumeRename, MovesAFolderWithWhatItHolds) {
               (std::vector{movesFolders() ? Succeeded : Failed, Succeeded}));
     EXPECT_EQ(entriesOf(folder->path()),
               (Entries{{movesFolders() ? "A001" : "photos", "folder: in.jpg"}, {"A002.txt", "b"}}));
+}
+
+// Numbering checks the new names against the folder at once (the forecast), and a rename may be
+// clicked right after: nothing that check asks of the volume may make it fail the rename. On
+// smbnetfs, looking up a made-up name that is not UTF-8 reset the connection for seconds.
+TEST_P(VolumeRename, RenamesEveryRowRightAfterNumberingHasCheckedTheNames) {
+    std::vector<std::string> names;
+    for (int i = 1; i <= 20; ++i) {
+        names.push_back("p" + std::to_string(100 + i) + ".jpg");
+        makeFile(names.back(), names.back());
+    }
+    job::RenameJob job;
+    job::importSelection(job, folder->path(), job::TextList(names.begin(), names.end()));
+    job.NumberingRule = {"A", "001", "1"};
+    job::applyNumbering(job);
+    platform::posix::PosixFileSystem fileSystem;
+    EXPECT_EQ(job::markForecastFailures(job, fileSystem), std::nullopt);
+    job::renameAll(job, fileSystem, names.size(), [] {});
+    Entries expected;
+    for (std::size_t row = 0; row < names.size(); ++row) {
+        EXPECT_EQ(job.RenameTable.cell(row, job::ColResult), Succeeded) << names[row];
+        char newName[32];
+        std::snprintf(newName, sizeof newName, "A%03zu.jpg", row + 1);
+        expected[newName] = names[row];
+    }
+    EXPECT_EQ(entriesOf(folder->path()), expected);
 }
 
 // Whatever the volume makes of a long or a non-UTF-8 name, the row tells the truth and the file
