@@ -307,7 +307,8 @@ void QtWindow::nameForScreenReaders(const ControlDesign& design) {
         return;
     }
     named->setAccessibleName(name);
-    if (qobject_cast<QComboBox*>(named)) {
+    if (auto* box = qobject_cast<QComboBox*>(named)) {
+        exposeValueOf(box);
         // On Linux Qt gives a combo box's current item as its name, and screen readers name it
         // by the label that it is labelled by: a label that is never shown.
         auto* label = new QLabel(name, named->parentWidget());
