@@ -186,6 +186,11 @@ def run_job(orca, folder):
     mark = orca.mark()
     press(orca, "Return")
     check(orca.wait(mark, "共选择 2 个文件") is not None, "the count of chosen files is spoken in the main window")
+    orca.settle()
+    spoken = orca.spoken()[mark:]
+    said_last = [index for index, said in enumerate(spoken) if "共选择 2 个文件" in said or MAIN_TITLE in said]
+    check(bool(said_last) and "共选择 2 个文件" in spoken[said_last[-1]],
+          "the count comes after the main window is presented again, which would cut it off")
 
     # 自动编号 with increment 0: the second row is marked.
     check(move_focus_to(orca, "自动编号"), "自动编号 takes the focus")

@@ -4,8 +4,12 @@
 #include "platform/qt/accessibility.h"
 
 #include <QAccessibleWidget>
+#include <QEvent>
 #include <QLabel>
+#include <QPointer>
+#include <QTimer>
 #include <QtGlobal>
+#include <chrono>
 
 namespace platform::qt {
 namespace {
@@ -83,34 +87,71 @@ void replaceInterface(QWidget* widget, QAccessibleInterface* replacement) {
 
 #if QT_VERSION < QT_VERSION_CHECK(6, 8, 0)
 // Orca 43 says what a notification says as it shows, wherever the focus is; Qt before 6.8 has no
-// announcement. One notification a window, never drawn, shows each text anew.
-QWidget* noticeOf(QWidget* from) {
+// announcement. Each text is a notification of its own, never drawn, that replaces the window's
+// last one: a screen reader reads a notification's text only once it gets to it, and one that
+// has not got to the last before the next finds it gone, rather than saying the next twice.
+void showNotice(QWidget* from, const QString& text) {
     QWidget* window = from->window();
     const QString name = QStringLiteral("quorvel_notice");
-    auto* notice = window->findChild<QWidget*>(name, Qt::FindDirectChildrenOnly);
-    if (!notice) {
-        notice = new QWidget(window);
-        notice->setObjectName(name);
-        notice->hide();
-        replaceInterface(notice, new WidgetInRole(notice, QAccessible::Notification, {}));
+    if (auto* last = window->findChild<QWidget*>(name, Qt::FindDirectChildrenOnly)) {
+        last->setObjectName({});
+        last->deleteLater();
     }
-    return notice;
+    auto* notice = new QWidget(window);
+    notice->setObjectName(name);
+    notice->hide();
+    notice->setAccessibleName(text);
+    replaceInterface(notice, new WidgetInRole(notice, QAccessible::Notification, {}));
+    QAccessibleEvent shown(notice, QAccessible::ObjectShow);
+    QAccessible::updateAccessibility(&shown);
 }
 #endif
+
+void sayNow(QWidget* from, const QString& text) {
+#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+    QAccessibleAnnouncementEvent said(from, text);
+    QAccessible::updateAccessibility(&said);
+#else
+    showNotice(from, text);
+#endif
+}
+
+// Holds a text back until its window is active again, or for a second at most. A screen reader
+// says the window and its focused control as the window becomes active, and would cut off a text
+// said just before: the count of chosen files as the file-selection window closes.
+class SaidOnceActive final : public QObject {
+public:
+    SaidOnceActive(QWidget* from, QString text) : QObject(from->window()), from_(from), text_(std::move(text)) {
+        from->window()->installEventFilter(this);
+        QTimer::singleShot(std::chrono::seconds(1), this, [this] { say(); });
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        // After the activation has moved the focus, which the screen reader hears first.
+        if (event->type() == QEvent::WindowActivate) QTimer::singleShot(0, this, [this] { say(); });
+        return false;
+    }
+
+private:
+    void say() {
+        if (said_) return;
+        said_ = true;
+        if (from_) sayNow(from_, text_);
+        deleteLater();
+    }
+
+    QPointer<QWidget> from_;
+    QString text_;
+    bool said_ = false;
+};
 
 }  // namespace
 
 void announce(QWidget* from, const QString& text) {
     if (!QAccessible::isActive() || text.isEmpty()) return;
-#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
-    QAccessibleAnnouncementEvent said(from, text);
-    QAccessible::updateAccessibility(&said);
-#else
-    QWidget* notice = noticeOf(from);
-    notice->setAccessibleName(text);
-    QAccessibleEvent shown(notice, QAccessible::ObjectShow);
-    QAccessible::updateAccessibility(&shown);
-#endif
+    if (from->window()->isActiveWindow()) sayNow(from, text);
+    else new SaidOnceActive(from, text);
 }
 
 void exposeValueOf(QComboBox* box) {
