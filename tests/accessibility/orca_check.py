@@ -117,6 +117,18 @@ def children(node):
             yield child
 
 
+def find(node, role, depth=8):
+    if node is None or depth < 0:
+        return None
+    for child in children(node):
+        if child.get_role() == role:
+            return child
+        found = find(child, role, depth - 1)
+        if found is not None:
+            return found
+    return None
+
+
 def window_titled(title):
     for app in children(Atspi.get_desktop(0)):
         for window in children(app):
@@ -197,7 +209,16 @@ def run_job(orca, folder):
     press(orca, "space")
     check(pump(lambda: window_titled("自动编号改名")) is not None, "the numbering dialog opens")
     check(move_focus_to(orca, "递增量"), "the increment box takes the focus")
-    press(orca, "ctrl+a", "0", "Return")
+    # A key can be lost on a busy machine while the accessibility bus keeps the program waiting:
+    # the increment is typed until the box holds it.
+    increment = find(window_titled("自动编号改名"), Atspi.Role.SPIN_BUTTON)
+    for _ in range(5):
+        press(orca, "ctrl+a")
+        press(orca, "0")
+        if increment is None or Atspi.Value.get_current_value(increment) == 0:
+            break
+    check(increment is not None and Atspi.Value.get_current_value(increment) == 0, "the increment box holds 0")
+    press(orca, "Return")
     check(pump(lambda: window_titled("自动编号改名") is None) is True, "the numbering dialog closes")
 
     reason = "与第 1 行的新文件名相同"
@@ -206,6 +227,9 @@ def run_job(orca, folder):
     mark = orca.mark()
     press(orca, "Down")
     check(orca.wait(mark, reason) is not None, "the marked row says its reason when moving down onto it")
+    mark = orca.mark()
+    press(orca, "Right")
+    check(orca.wait(mark, reason) is not None, "a cell of the marked row says the reason when moving along it")
 
     check(move_focus_to(orca, "确定改名", keys=("shift+Tab",)), "确定改名 takes the focus")
     mark = orca.mark()
