@@ -22,7 +22,7 @@ from gi.repository import Atspi, GLib  # noqa: E402
 
 MAIN_TITLE = "Quorvel-批量文件改名"
 # Generous: the machine may be busy with other builds.
-PATIENCE = float(os.environ.get("ORCA_CHECK_PATIENCE", "60"))
+PATIENCE = 60
 failures = []
 
 
@@ -68,6 +68,7 @@ class OrcaLog:
         return None
 
     def settle(self, quiet=1.5, seconds=PATIENCE):
+        """Waits until the log has not grown for a while: Orca has said all it had to."""
         size, since = -1, time.monotonic()
         deadline = since + seconds
         while time.monotonic() < deadline:
@@ -79,10 +80,9 @@ class OrcaLog:
             pump(lambda: False, seconds=0.1)
 
     def heard_in_turn(self, since, name, value):
-        """Whether the value was said with the name, or right after it."""
+        """Whether the value was said with the name, or as the next text."""
         spoken = self.spoken()[since:]
-        return any(name in said and (value in said or value in spoken[index + 1:index + 2] or
-                                     any(value in then for then in spoken[index + 1:index + 2]))
+        return any(name in said and any(value in text for text in spoken[index:index + 2])
                    for index, said in enumerate(spoken))
 
     def wait(self, since, *parts, seconds=PATIENCE):
