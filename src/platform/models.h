@@ -43,6 +43,9 @@ class TextSource {
 public:
     virtual ~TextSource() = default;
     virtual const Text& text() const = 0;
+    // Whether the latest change is news that screen readers say, rather than a step of something
+    // they were told of already.
+    virtual bool changeIsNews() const { return true; }
     // One observer at a time; an empty function detaches it.
     virtual void setObserver(std::function<void()> observer) = 0;
 };

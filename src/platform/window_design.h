@@ -74,7 +74,7 @@ struct ControlDesign {
     std::vector<Key> pressedByKeys;  // keys that press the button or label from anywhere in the window
     Text labelledBy;      // the label whose caption names the control to screen readers
     Text accessibleName;  // what screen readers call a control that no label names
-    bool statusLine = false;  // screen readers speak each change of its text, wherever focus is
+    bool statusLine = false;  // screen readers say each new text, wherever focus is
 };
 
 struct ScreenArea {

@@ -25,13 +25,19 @@ void chooseDrive(Window& window) {
     window.directoryBox(DirectoryBox).setPath(window.driveBox(DriveBox).drive() + ":");
 }
 
-void showSelectedCount(Window& window) {
-    window.label(SelectedCountLabel).setCaption(selectedCountText(window.listBox(FileList).selectedCount()));
+// The count is given to the label, which screen readers say, only when it changes: moving
+// through the list changes the selection, not the count.
+void showCount(Window& window, std::size_t count) {
+    platform::Label& label = window.label(SelectedCountLabel);
+    const Text text = selectedCountText(count);
+    if (label.caption() != text) label.setCaption(text);
 }
+
+void showSelectedCount(Window& window) { showCount(window, window.listBox(FileList).selectedCount()); }
 
 void selectAll(Window& window) {
     platform::ListBox& files = window.listBox(FileList);
-    window.label(SelectedCountLabel).setCaption(selectedCountText(files.itemCount()));
+    showCount(window, files.itemCount());
     files.selectAll();
 }
 
@@ -69,7 +75,7 @@ const platform::WindowDesign& design() {
              .accessibleName = "文件列表"},
             {.name = Text(SelectedCountLabel), .kind = ControlKind::Label, .left = 186, .top = 355, .width = 316,
              .height = 18, .textColour = platform::Rgb{0, 0, 0}, .alignment = Alignment::Centre,
-             .border = Border::Sunken},
+             .border = Border::Sunken, .statusLine = true},
             {.name = Text(PatternBox), .kind = ControlKind::ComboBox, .left = 16, .top = 360, .width = 167,
              .height = 20, .items = {"*.bmp", "*.jpg", "*.tif", "*.gif", "*.png", "*.ico", "*.psd", "*.txt", "*.*"},
              .accessibleName = "文件类型"},

@@ -87,7 +87,7 @@ void runWalk(Ui& ui, const std::function<void(const std::function<void()>& proce
     // more often than a screen refreshes, while a walk over 100,000 files stays close to
     // the speed of the renames themselves.
     constexpr auto EventInterval = std::chrono::milliseconds(8);
-    // Each new status text is read out by screen readers: a few a second keep up without a flood.
+    // A few new texts a second keep the progress shown current.
     constexpr auto ProgressInterval = std::chrono::milliseconds(500);
     // On a fast volume a look at the clock costs a good part of a rename: the clock is read after
     // every few dozen files there, after each file where files take longer.
@@ -128,7 +128,7 @@ void runWalk(Ui& ui, const std::function<void(const std::function<void()>& proce
         lastClockRead = now;
         if (now < nextEvents) return;
         if (now >= nextProgress) {
-            ui.job.StatusLine.set(job::walkProgressText(ui.job));
+            ui.job.StatusLine.update(job::walkProgressText(ui.job));
             nextProgress = now + ProgressInterval;
         }
         ui.runtime.processPendingEvents();

@@ -5,6 +5,7 @@
 // over AT-SPI.
 #include <QAccessible>
 #include <QApplication>
+#include <QComboBox>
 #include <QLabel>
 
 #include "job/selection_import.h"
@@ -56,8 +57,7 @@ TEST_F(ScreenReaders, HearEveryFieldByItsOwnName) {
         const char* name;
         NamedBy namedBy;
     };
-    // Linux screen readers name a field by its own name and by the labels it is labelled by; Qt
-    // gives a combo box's current item as its own name there.
+    // Linux screen readers name a field by its own name and by the labels it is labelled by.
     const Case cases[] = {
         {DialogTitle, auto_number_dialog::PrefixBox, "打头字符", NamedBy::Both},
         {DialogTitle, auto_number_dialog::StartNumberBox, "起始编号", NamedBy::Both},
@@ -95,6 +95,25 @@ TEST_F(ScreenReaders, HearTheStatusLineChangeWhereverFocusIs) {
     click(main, main_window::ClearButton);
     EXPECT_EQ(nameHeard(status), QString::fromUtf8("状态栏：清空处理结束"));
     EXPECT_EQ(QApplication::focusWidget(), focus);
+}
+
+// Orca reads a combo box's value from its text, which Qt leaves empty where the box cannot be
+// edited.
+TEST_F(ScreenReaders, ReadEachComboBoxsValueAsItsText) {
+    openAll();
+    QWidget* files = window(FileSelectTitle);
+    auto* types = control<QComboBox>(files, file_select_window::PatternBox);
+    ASSERT_NE(types, nullptr);
+    const auto textHeard = [](QWidget* box) {
+        QAccessibleTextInterface* text = QAccessible::queryAccessibleInterface(box)->textInterface();
+        return text ? text->text(0, text->characterCount()) : QString();
+    };
+    EXPECT_EQ(textHeard(types), QStringLiteral("*.bmp"));
+    types->setCurrentIndex(1);
+    EXPECT_EQ(textHeard(types), QStringLiteral("*.jpg"));
+    auto* drives = control<QComboBox>(files, file_select_window::DriveBox);
+    ASSERT_NE(drives, nullptr);
+    EXPECT_EQ(textHeard(drives), drives->currentText());
 }
 
 TEST_F(ScreenReaders, MeetWindowsAsFramesAndDialogsAndTheAboutWindowsOkAsAButton) {

@@ -30,16 +30,13 @@ CaptionLabel::~CaptionLabel() {
 
 Text CaptionLabel::caption() const { return toText(text()); }
 
-void CaptionLabel::setCaption(const Text& text) {
+void CaptionLabel::setCaption(const Text& text) { display(text, true); }
+
+void CaptionLabel::display(const Text& text, bool news) {
     setText(toDisplay(text));
     if (shrinkToFit_) fitCaption();
     nameForScreenReaders();
-#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
-    if (statusLine_ && !this->text().isEmpty()) {
-        QAccessibleAnnouncementEvent said(this, this->text());
-        QAccessible::updateAccessibility(&said);
-    }
-#endif
+    if (statusLine_ && news) announce(this, this->text());
 }
 
 void CaptionLabel::actAsButton() {
@@ -102,8 +99,8 @@ void CaptionLabel::fitCaption() {
 void CaptionLabel::showText(TextSource& source) {
     if (shown_) shown_->setObserver({});
     shown_ = &source;
-    setCaption(source.text());
-    source.setObserver([this] { setCaption(shown_->text()); });
+    display(source.text(), false);
+    source.setObserver([this] { display(shown_->text(), shown_->changeIsNews()); });
 }
 
 void CaptionLabel::mousePressEvent(QMouseEvent* event) {

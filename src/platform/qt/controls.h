@@ -42,7 +42,8 @@ public:
     // A label that a press acts on: it takes focus, Space presses it, and screen readers meet it
     // as a button they can press.
     void actAsButton();
-    // Screen readers meet the label as a status bar and speak every change of its caption.
+    // Screen readers meet the label as a status bar and say each caption it is given, and each
+    // change of the text it shows that is news.
     void actAsStatusLine();
 
 protected:
@@ -51,6 +52,7 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    void display(const Text& text, bool news);
     void fitCaption();
     void drawFocusFrame();
 

@@ -307,9 +307,10 @@ void QtWindow::nameForScreenReaders(const ControlDesign& design) {
         return;
     }
     named->setAccessibleName(name);
-    if (qobject_cast<QComboBox*>(named)) {
-        // On Linux Qt gives a combo box's current item as its name, and screen readers name it
-        // by the label that it is labelled by: a label that is never shown.
+    if (auto* box = qobject_cast<QComboBox*>(named)) {
+        exposeValueOf(box);
+        // Screen readers name a combo box by the label that it is labelled by: a label that is
+        // never shown.
         auto* label = new QLabel(name, named->parentWidget());
         label->setBuddy(named);
         label->hide();
