@@ -8,19 +8,18 @@
 #include <sys/stat.h>
 #include <sys/statfs.h>
 #include <sys/statvfs.h>
-#include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
-#include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "platform/names/name_matching.h"
+#include "platform/posix/mount_table.h"
 
 namespace platform::posix {
 namespace {
@@ -272,24 +271,9 @@ bool refusesHardLinks(int error) { return error == EPERM || error == EOPNOTSUPP 
 // Whether the FUSE driver fusefat serves the volume of device, as the mount table names it.
 // Its faults are its own, not those of FAT: no probe could show them without losing a file.
 bool servedByFusefat(dev_t device) {
-    const std::string wanted = std::to_string(major(device)) + ":" + std::to_string(minor(device));
-    std::FILE* table = std::fopen("/proc/self/mountinfo", "re");
-    if (!table) return false;
-    bool fusefat = false;
-    char* line = nullptr;
-    std::size_t capacity = 0;
-    while (!fusefat && ::getline(&line, &capacity, table) > 0) {
-        // "ID PARENT MAJOR:MINOR ROOT MOUNT-POINT OPTIONS [FIELDS…] - TYPE SOURCE OPTIONS"
-        const std::string_view entry(line);
-        std::size_t field = 0;
-        for (int skip = 0; skip < 2 && field != std::string_view::npos; ++skip) field = entry.find(' ', field + 1);
-        const std::size_t separator = entry.find(" - ");
-        if (field == std::string_view::npos || separator == std::string_view::npos) continue;
-        fusefat = entry.substr(field + 1, wanted.size() + 1) == wanted + " " && entry.substr(separator + 3).starts_with("fuse.fusefat ");
-    }
-    std::free(line);
-    std::fclose(table);
-    return fusefat;
+    const std::vector<Mount> mounts = readMountTable();
+    return std::any_of(mounts.begin(), mounts.end(),
+                       [device](const Mount& mount) { return mount.device == device && mount.type == "fuse.fusefat"; });
 }
 
 int renameByHardLink(const Text& oldPath, const Text& newPath) {
