@@ -93,18 +93,6 @@ bool isSamePath(const Text& oldPath, const Text& newPath, const HeldFolder& held
            oldFolder.st_dev == newFolder.st_dev && oldFolder.st_ino == newFolder.st_ino;
 }
 
-// The name with each ASCII letter in the other case.
-Text otherSpelling(Text name) {
-    for (char& c : name) {
-        if (c >= 'a' && c <= 'z') {
-            c = static_cast<char>(c - 'a' + 'A');
-        } else if (c >= 'A' && c <= 'Z') {
-            c = static_cast<char>(c - 'A' + 'a');
-        }
-    }
-    return name;
-}
-
 // How many bytes before cut begin a UTF-8 character that a cut there would split; 0 where
 // the bytes there are no UTF-8 character (a GBK name, say), so that such a name is cut at
 // the byte.
@@ -233,26 +221,13 @@ RenameOutcome outcomeOf(int error) {
 }
 
 Spellings probeSpellings(const Text& directory, const HeldFolder* within) {
-    TextList names;
-    if (DIR* listing = openListing(directory, within)) {
-        while (const dirent* entry = ::readdir(listing)) names.emplace_back(entry->d_name);
-        ::closedir(listing);
-    }
-    std::sort(names.begin(), names.end());
-    for (const Text& name : names) {
-        const Text other = otherSpelling(name);
-        if (other == name) continue;
-        // Both spellings listed: this folder tells them apart.
-        if (std::binary_search(names.begin(), names.end(), other)) return Spellings::Exact;
-        struct stat listed {}, found {};
-        if (lstatThrough(within, directory + other, found) != 0) {
-            if (errno == ENOENT) return Spellings::Exact;
-            continue;
-        }
-        if (lstatThrough(within, directory + name, listed) != 0) continue;
-        return listed.st_ino == found.st_ino ? Spellings::SameEntry : Spellings::NewNumber;
-    }
-    return Spellings::Exact;
+    DIR* listing = openListing(directory, within);
+    if (!listing) return Spellings::Exact;
+    NameList names;
+    while (const dirent* entry = ::readdir(listing)) names.push_back(entry->d_name);
+    const Spellings spellings = spellingsOf(::dirfd(listing), names, directory);
+    ::closedir(listing);
+    return spellings;
 }
 
 namespace {

@@ -11,6 +11,7 @@
 
 #include "platform/file_system.h"
 #include "platform/names/name_order.h"
+#include "platform/posix/spellings.h"
 
 namespace platform::posix {
 
@@ -62,15 +63,7 @@ int changeVolume(VolumeCall call, const Text& from, const Text& to = {}, const H
 // What a rename's errno tells the person who reads its row.
 RenameOutcome outcomeOf(int error);
 
-// How a folder's lookups treat another spelling of a name (its ASCII letters in the other
-// case), as a probe of its listing finds:
-enum class Spellings {
-    Exact,      // they find nothing: names are told apart byte for byte (ext4, tmpfs, ntfs-3g, sshfs)
-    SameEntry,  // they find the entry, under its own inode number (the kernel's vfat and exFAT)
-    NewNumber,  // they find the entry under a new inode number (FAT and exFAT through FUSE)
-};
 // Reads the folder's listing and looks up one name in another spelling; changes nothing.
-// A folder with no name to probe counts as Exact.
 Spellings probeSpellings(const Text& directory, const HeldFolder* within = nullptr);
 
 class PosixFileSystem final : public FileSystem {
