@@ -20,6 +20,7 @@
 
 #include "platform/names/name_matching.h"
 #include "platform/posix/mount_table.h"
+#include "platform/utf8.h"
 
 namespace platform::posix {
 namespace {
@@ -96,18 +97,10 @@ bool isSamePath(const Text& oldPath, const Text& newPath, const HeldFolder& held
 // How many bytes before cut begin a UTF-8 character that a cut there would split; 0 where
 // the bytes there are no UTF-8 character (a GBK name, say), so that such a name is cut at
 // the byte.
-std::size_t splitCharacterBytes(const Text& name, std::size_t cut) {
+std::size_t splitCharacterBytes(std::string_view name, std::size_t cut) {
     for (std::size_t back = 1; back <= 3 && back <= cut; ++back) {
-        const auto lead = static_cast<unsigned char>(name[cut - back]);
-        if ((lead & 0xc0) == 0x80) continue;
-        const std::size_t length = lead >= 0xc2 && lead <= 0xdf ? 2 : lead >= 0xe0 && lead <= 0xef ? 3
-                                 : lead >= 0xf0 && lead <= 0xf4                  ? 4
-                                                                                 : 1;
-        if (length <= back || cut - back + length > name.size()) return 0;
-        for (std::size_t k = 1; k < length; ++k) {
-            if ((static_cast<unsigned char>(name[cut - back + k]) & 0xc0) != 0x80) return 0;
-        }
-        return back;
+        if ((static_cast<unsigned char>(name[cut - back]) & 0xc0) == 0x80) continue;
+        return utf8SequenceAt(name, cut - back) > back ? back : 0;
     }
     return 0;
 }
