@@ -35,22 +35,12 @@ bool refusesInvalidUtf8(int listed) {
     return ::fstatat(listed, "\xff", &found, AT_SYMLINK_NOFOLLOW) != 0 && (errno == EILSEQ || errno == EINVAL);
 }
 
-// The folder at directory, read through the held folder where it is that one.
-DIR* openFolder(const Text& directory, const HeldFolder& held) {
-    const int descriptor = held.descriptorOf(directory);
-    const int own = descriptor >= 0 ? ::openat(descriptor, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC)
-                                    : ::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (own < 0) return nullptr;
-    DIR* folder = ::fdopendir(own);
-    if (!folder) ::close(own);
-    return folder;
-}
-
 }  // namespace
 
 FolderListing PosixFileSystem::listFolder(const Text& directory, ListingDetail detail) {
     FolderListing listing;
-    DIR* folder = openFolder(directory, held_);
+    // The empty directory lists nothing, not the working folder.
+    DIR* folder = directory.empty() ? nullptr : held_.openListing(directory);
     if (!folder) return listing;
     struct statfs volume {};
     const bool listsIds = ::fstatfs(::dirfd(folder), &volume) == 0 && keepsIds(volume);
