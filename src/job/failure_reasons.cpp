@@ -3,7 +3,21 @@
 
 #include "job/failure_reasons.h"
 
+#include <cstdint>
+
+#include "job/number_text.h"
+
 namespace job {
+
+using platform::Text;
+
+Text longerThanTheVolumeTakes(std::size_t longestName) {
+    return "新文件名超过本卷允许的 " + intToText(static_cast<std::int64_t>(longestName)) + " 字节";
+}
+
+Text takenBy(std::string_view listedName) { return "新文件名已被 " + Text(listedName) + " 占用"; }
+
+Text takenByRow(std::size_t row) { return "与第 " + intToText(static_cast<std::int64_t>(row + 1)) + " 行的新文件名相同"; }
 
 std::string_view failureReason(platform::RenameOutcome outcome) {
     using platform::RenameOutcome;

@@ -10,7 +10,6 @@
 
 #include "job/failure_reasons.h"
 #include "job/name_index.h"
-#include "job/number_text.h"
 #include "job/rename_walk.h"
 #include "platform/utf8.h"
 
@@ -65,8 +64,7 @@ private:
 
 Text takenReason(const PlayedFolder& folder, PlayedFolder::Entry holder) {
     const std::optional<std::size_t> row = folder.placedByRow(holder);
-    if (!row) return "新文件名已被 " + Text(folder.listedName(holder)) + " 占用";
-    return "与第 " + intToText(static_cast<std::int64_t>(*row + 1)) + " 行的新文件名相同";
+    return row ? takenByRow(*row) : takenBy(folder.listedName(holder));
 }
 
 }  // namespace
@@ -85,24 +83,24 @@ std::vector<RowWarning> forecastFailures(const RenameJob& job, const platform::F
         }
         const std::optional<PlayedFolder::Entry> source = folder.find(oldName);
         if (!source) {
-            warn("原文件已不在文件夹中");
+            warn(Text(failureReason(platform::RenameOutcome::FileGone)));
             continue;
         }
         if (newName == oldName) continue;
         if (newName.size() > listing.longestName) {
-            warn("新文件名超过本卷允许的 " + intToText(static_cast<std::int64_t>(listing.longestName)) + " 字节");
+            warn(longerThanTheVolumeTakes(listing.longestName));
             continue;
         }
         if (listing.refusesInvalidUtf8 && !platform::isValidUtf8(newName)) {
-            warn("本卷不接受非 UTF-8 编码的文件名");
+            warn(Text(NotUtf8OnThisVolume));
             continue;
         }
         if (listing.takesName && !listing.takesName(newName)) {
-            warn("本卷不能安全地接受这个文件名");
+            warn(Text(UnsafeNameOnThisVolume));
             continue;
         }
         if (!listing.movesFolders && listing.folders[*source]) {
-            warn("本卷不能安全地给文件夹改名");
+            warn(Text(UnsafeFolderRenameOnThisVolume));
             continue;
         }
         // Where lookups ignore case, the new name may find the entry itself.
@@ -115,7 +113,7 @@ std::vector<RowWarning> forecastFailures(const RenameJob& job, const platform::F
         // Another spelling of the same entry goes through a temporary name that begins with the
         // old one: the volume must take that as well.
         if (sameEntry && listing.takesName && !listing.takesName(oldName)) {
-            warn("本卷不能安全地接受这个文件名");
+            warn(Text(UnsafeNameOnThisVolume));
             continue;
         }
         folder.move(*source, oldName, row, newName);

@@ -159,12 +159,8 @@ void RenameTable::setCell(std::size_t row, std::size_t column, Text text) {
     if (!written_.empty()) written_.erase(key(row, column));
     if (column == ColResult) {
         if (row < reasonOfRow_.size()) reasonOfRow_[row] = 0;
-        const Result known[] = {Result::None, Result::Succeeded, Result::Failed, Result::UndoFailed};
         results_[row] = Result::Written;
-        for (Result result : known) {
-            if (text == textOf(result)) results_[row] = result;
-        }
-        if (results_[row] == Result::Written) written_.emplace(key(row, column), std::move(text));
+        written_.emplace(key(row, column), std::move(text));
     } else if (text != computed(row, column)) {
         written_.emplace(key(row, column), std::move(text));
     }

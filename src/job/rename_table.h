@@ -67,8 +67,10 @@ public:
     const Text& failureReason(std::size_t row) const override;
     std::size_t resultColumn() const override { return ColResult; }
 
+    // Written: a text that setCell put there, shown as it is.
     enum class Result : std::uint8_t { None, Succeeded, Failed, UndoFailed, Written };
-    // A walk's outcome for the row; a failure with why it failed.
+    // A walk's outcome for the row, shown in the words of status_texts.h; a failure with why
+    // it failed.
     void setResult(std::size_t row, Result result, Text reason = {});
 
     // Replaces the rows with one per chosen name, computed from these lists, which live as

@@ -42,7 +42,7 @@ bool isSoundNewName(std::string_view baseName, std::string_view newName) {
 }
 
 Text unsoundNameReason(std::string_view baseName) {
-    return baseName.empty() ? "新文件名为空" : "新文件名含有 / 或空字符";
+    return Text(baseName.empty() ? EmptyNewName : NewNameLeavesTheFolder);
 }
 
 platform::RenameOutcome unheldFolderOutcome(platform::FileSystem& fileSystem, const RenameJob& job) {

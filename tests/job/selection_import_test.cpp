@@ -59,7 +59,7 @@ TEST(ImportSelection, ReplacesEverythingOfTheEarlierJobButTheRule) {
     importSelection(job, "/old", {"1.a", "2.a", "3.a", "4.a", "5.a"});
     job.NewNames.replace(0, "A001");
     job.RenameTable.setCell(0, ColNewName, "A001");
-    job.RenameTable.setCell(0, ColResult, Text(RenameSucceeded));
+    job.RenameTable.setResult(0, RenameTable::Result::Succeeded);
     job.NumberingRule = {"A", "001", "1"};
 
     importSelection(job, "/new/", {"x.b", "y.b"});

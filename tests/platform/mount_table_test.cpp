@@ -4,6 +4,7 @@
 #include "platform/posix/mount_table.h"
 
 #include <gtest/gtest.h>
+#include <sys/sysmacros.h>
 
 #include <algorithm>
 #include <string>
@@ -19,21 +20,27 @@ TEST(MountTable, GivesEachMountPointAsItsExactBytes) {
         std::string mountPoint;
         std::string type;
         std::string source;
+        dev_t device;
     };
     const Case cases[] = {
-        {"22 1 8:1 / / rw,relatime shared:1 - ext4 /dev/sda1 rw", "/", "ext4", "/dev/sda1"},
-        {"40 22 0:35 / /media/My\\040Disk rw - vfat /dev/sdb1 rw", "/media/My Disk", "vfat", "/dev/sdb1"},
-        {"41 22 0:36 / /mnt/a\\011b\\012c\\134d rw - ext4 /dev/sdc1 rw", "/mnt/a\tb\nc\\d", "ext4", "/dev/sdc1"},
+        {"22 1 8:1 / / rw,relatime shared:1 - ext4 /dev/sda1 rw", "/", "ext4", "/dev/sda1", makedev(8, 1)},
+        {"40 22 0:35 / /media/My\\040Disk rw - vfat /dev/sdb1 rw", "/media/My Disk", "vfat", "/dev/sdb1", makedev(0, 35)},
+        {"41 22 259:1048575 / /mnt/a\\011b\\012c\\134d rw - ext4 /dev/sdc1 rw", "/mnt/a\tb\nc\\d", "ext4", "/dev/sdc1",
+         makedev(259, 1048575)},
         // Bytes that are not UTF-8 stand as they are; a lone backslash too.
-        {"42 22 0:37 / /media/caf\xe9 rw - exfat /dev/sdd1 rw", "/media/caf\xe9", "exfat", "/dev/sdd1"},
-        {"43 22 0:38 / /media/caf\xef\xbf\xbd rw - exfat /dev/sde1 rw", "/media/caf\xef\xbf\xbd", "exfat", "/dev/sde1"},
-        {"44 22 0:39 / /media/a\\9b rw - ext4 /dev/sdf1 rw", "/media/a\\9b", "ext4", "/dev/sdf1"},
+        {"42 22 0:37 / /media/caf\xe9 rw - exfat /dev/sdd1 rw", "/media/caf\xe9", "exfat", "/dev/sdd1", makedev(0, 37)},
+        {"43 22 0:38 / /media/caf\xef\xbf\xbd rw - exfat /dev/sde1 rw", "/media/caf\xef\xbf\xbd", "exfat", "/dev/sde1",
+         makedev(0, 38)},
+        {"44 22 0:39 / /media/a\\9b rw - ext4 /dev/sdf1 rw", "/media/a\\9b", "ext4", "/dev/sdf1", makedev(0, 39)},
         // Any number of optional fields before the separator.
         {"45 22 0:40 / /media/nas rw,nosuid shared:7 master:3 propagate_from:2 - fuse.sshfs me@host:/ rw", "/media/nas",
-         "fuse.sshfs", "me@host:/"},
-        {"46 22 0:41 / /media/empty rw - tmpfs  rw", "/media/empty", "tmpfs", ""},
+         "fuse.sshfs", "me@host:/", makedev(0, 40)},
+        {"46 22 0:41 / /media/empty rw - tmpfs  rw", "/media/empty", "tmpfs", "", makedev(0, 41)},
         {"47 22 0:42 / /media/old rw - fuse.sshfs me@host:/photos\\040old rw", "/media/old", "fuse.sshfs",
-         "me@host:/photos old"},
+         "me@host:/photos old", makedev(0, 42)},
+        // A device field that does not read as one gives no device, and the mount still counts.
+        {"48 22 0:x / /media/odd rw - ext4 /dev/sdg1 rw", "/media/odd", "ext4", "/dev/sdg1", 0},
+        {"49 22 8:1: / /media/odd rw - ext4 /dev/sdg1 rw", "/media/odd", "ext4", "/dev/sdg1", 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line);
@@ -42,6 +49,7 @@ TEST(MountTable, GivesEachMountPointAsItsExactBytes) {
         EXPECT_EQ(mounts[0].mountPoint, c.mountPoint);
         EXPECT_EQ(mounts[0].type, c.type);
         EXPECT_EQ(mounts[0].source, c.source);
+        EXPECT_EQ(mounts[0].device, c.device);
     }
 }
 
@@ -148,6 +156,7 @@ TEST(MountTable, TellsWhetherAVolumeCameOrWentAtOrAboveAFolder) {
         {"a volume stacked over the card", {shown[0], shown[1], shown[2], {"/media/stick", "tmpfs", "tmpfs"}}, true},
         {"a volume over the folder itself", {shown[0], shown[1], shown[2], {"/media/stick/DCIM", "ext4", "/dev/sdd"}},
          true},
+        {"/media mounted anew alike", {shown[0], {"/media", "tmpfs", "tmpfs", makedev(0, 99)}, shown[2]}, true},
         {"a volume beside it", {shown[0], shown[1], shown[2], {"/media/other", "ext4", "/dev/sdd"}}, false},
         {"a volume below it", {shown[0], shown[1], shown[2], {"/media/stick/DCIM/sub", "ext4", "/dev/sdd"}}, false},
         {"a volume over a name that only begins like it", {shown[0], shown[1], shown[2], {"/media/stick/DC", "ext4", "x"}},

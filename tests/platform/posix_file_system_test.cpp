@@ -193,14 +193,17 @@ TEST(TemporaryPath, IsVisibleBesideTheFileAndBeginsWithItsName) {
         EXPECT_EQ(name.substr(c.keptBytes), "~quorvel-" + std::to_string(::getpid()) + "-42") << c.oldName;
     }
     EXPECT_NE(temporaryPathFor("/pics/a", 1), temporaryPathFor("/pics/a", 2));
-    // A long CJK name is cut between characters, never inside one.
-    std::string longCjk;
-    while (longCjk.size() < 250) longCjk += cjk;
-    const std::string name = temporaryPathFor(longCjk, 7);
-    const std::string kept = name.substr(0, name.find('~'));
-    EXPECT_EQ(kept.size() % cjk.size(), 0u);
-    EXPECT_EQ(longCjk.rfind(kept, 0), 0u);
-    EXPECT_LE(name.size(), 255u);
+    // A long name is cut between characters, never inside one, whatever their length.
+    for (const std::string& character : {std::string("\xc3\xa9"), cjk, std::string("\xf0\x9f\x93\xb7")}) {
+        std::string longName;
+        while (longName.size() < 250) longName += character;
+        const std::string name = temporaryPathFor(longName, 7);
+        const std::string kept = name.substr(0, name.find('~'));
+        EXPECT_EQ(kept.size() % character.size(), 0u) << character;
+        EXPECT_GT(kept.size(), 255u - 4 - std::string("~quorvel-" + std::to_string(::getpid()) + "-7").size());
+        EXPECT_EQ(longName.rfind(kept, 0), 0u);
+        EXPECT_LE(name.size(), 255u);
+    }
 }
 
 TEST(TemporaryPath, FitsTheLongestNameGiven) {

@@ -11,6 +11,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include "job/failure_reasons.h"
 #include "job/numbering.h"
 #include "job/selection_import.h"
 #include "job/status_texts.h"
@@ -359,8 +360,8 @@ TEST_F(MainWindow, ScreenshotWithAFewRows) {
     job::importSelection(job, "/home/user/Pictures", names);
     job.NumberingRule = {"Trip", "001", "1"};
     job::applyNumbering(job);
-    job.RenameTable.setCell(0, job::ColResult, Text(job::RenameSucceeded));
-    job.RenameTable.setCell(1, job::ColResult, Text(job::RenameFailed));
+    job.RenameTable.setResult(0, job::RenameTable::Result::Succeeded);
+    job.RenameTable.setResult(1, job::RenameTable::Result::Failed, Text(job::failureReason(platform::RenameOutcome::NameTaken)));
     saveScreenshot(mainWindow(), "main-window");
 }
 

@@ -113,6 +113,36 @@ TEST_P(VolumeRename, NeverReplacesAnExistingEntry) {
     EXPECT_EQ(entriesOf(folder->path()), expected);
 }
 
+// The marks (through the listing) and the rename ask one probe whether lookups ignore case,
+// whatever names the folder holds: a letter in them, none, or no name at all.
+TEST_P(VolumeRename, TheListingAndTheRenameAgreeWhetherCaseCounts) {
+    const VolumeKind kind = GetParam();
+    const bool ignoresCase = kind == VolumeKind::VfatStandIn || kind == VolumeKind::Exfat || kind == VolumeKind::Fat32;
+    struct Case {
+        const char* folder;
+        std::vector<std::string> names;
+    };
+    const Case cases[] = {{"Letters", {"001", "IMG_0002.jpg"}}, {"Digits", {"001", "002"}}, {"Empty", {}}};
+    platform::posix::PosixFileSystem fileSystem;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.folder);
+        makeFolder(c.folder);
+        for (const std::string& name : c.names) makeFile(std::string(c.folder) + "/" + name, name);
+        const std::string directory = pathOf(c.folder) + "/";
+        const platform::FolderListing listing =
+            fileSystem.listFolder(directory, platform::ListingDetail::EntriesAndNameRules);
+        const platform::posix::Spellings spellings = platform::posix::probeSpellings(directory);
+        EXPECT_EQ(listing.ignoresCase, spellings != platform::posix::Spellings::Exact);
+        // Where no name has a letter, the folder's own name tells; not where the volume numbers
+        // each spelling anew, as another folder of that spelling would look the same.
+        const bool tells =
+            c.folder == std::string_view("Letters") || (kind != VolumeKind::Exfat && kind != VolumeKind::Fat32);
+        if (tells) {
+            EXPECT_EQ(listing.ignoresCase, ignoresCase);
+        }
+    }
+}
+
 TEST_P(VolumeRename, RenamesAFileAndAFolderOntoTheirOwnNames) {
     makeFile("A001.txt", "first");
     makeFolder("album", "in.jpg");

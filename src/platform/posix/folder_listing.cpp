@@ -19,15 +19,6 @@ namespace {
 
 constexpr long FuseSuperMagic = 0x65735546;
 
-bool isAsciiLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
-
-Text withCaseFlipped(Text name) {
-    for (char& c : name) {
-        if (isAsciiLetter(c)) c = static_cast<char>(c ^ 0x20);
-    }
-    return name;
-}
-
 // FUSE gives an entry a new number when its daemon or the kernel forgets it.
 bool keepsIds(const struct statfs& volume) { return volume.f_type != FuseSuperMagic; }
 
@@ -37,37 +28,6 @@ bool isFolder(int folder, const dirent& entry) {
     return ::fstatat(folder, entry.d_name, &found, AT_SYMLINK_NOFOLLOW) == 0 && S_ISDIR(found.st_mode);
 }
 
-bool sameEntry(const struct stat& left, const struct stat& right) {
-    return left.st_dev == right.st_dev && left.st_ino == right.st_ino;
-}
-
-// Whether a lookup finds an entry under another spelling of its name. Asked of an entry that
-// has a letter and no entry of that other spelling beside it, or else of the folder itself
-// inside its parent, where that is the same volume.
-bool ignoresCase(const Text& directory, int listed, const NameList& names) {
-    int asked = 0;
-    for (const std::string_view name : names) {
-        const Text flipped = withCaseFlipped(Text(name));
-        if (flipped == name) continue;
-        struct stat found {};
-        if (::fstatat(listed, flipped.c_str(), &found, AT_SYMLINK_NOFOLLOW) != 0) return false;
-        // Found: the same entry, or another one of that spelling (looked for only now, as
-        // that is rare).
-        if (std::find(names.begin(), names.end(), flipped) == names.end()) return true;
-        if (++asked == 8) return false;
-    }
-    const Text folder = directory.substr(0, directory.size() - 1);
-    const std::size_t slash = folder.rfind(PathSeparator);
-    if (slash == Text::npos) return false;
-    const Text flipped = folder.substr(0, slash + 1) + withCaseFlipped(folder.substr(slash + 1));
-    struct stat parent {}, self {}, found {};
-    if (flipped == folder || ::lstat((folder.substr(0, slash + 1) + ".").c_str(), &parent) != 0 ||
-        ::fstat(listed, &self) != 0 || parent.st_dev != self.st_dev) {
-        return false;
-    }
-    return ::lstat(flipped.c_str(), &found) == 0 && sameEntry(found, self);
-}
-
 // Volumes that take names as UTF-16 or UCS-2 (NTFS, exFAT) refuse even to look up a name that
 // is not UTF-8.
 bool refusesInvalidUtf8(int listed) {
@@ -75,22 +35,12 @@ bool refusesInvalidUtf8(int listed) {
     return ::fstatat(listed, "\xff", &found, AT_SYMLINK_NOFOLLOW) != 0 && (errno == EILSEQ || errno == EINVAL);
 }
 
-// The folder at directory, read through the held folder where it is that one.
-DIR* openFolder(const Text& directory, const HeldFolder& held) {
-    const int descriptor = held.descriptorOf(directory);
-    const int own = descriptor >= 0 ? ::openat(descriptor, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC)
-                                    : ::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (own < 0) return nullptr;
-    DIR* folder = ::fdopendir(own);
-    if (!folder) ::close(own);
-    return folder;
-}
-
 }  // namespace
 
 FolderListing PosixFileSystem::listFolder(const Text& directory, ListingDetail detail) {
     FolderListing listing;
-    DIR* folder = openFolder(directory, held_);
+    // The empty directory lists nothing, not the working folder.
+    DIR* folder = directory.empty() ? nullptr : held_.openListing(directory);
     if (!folder) return listing;
     struct statfs volume {};
     const bool listsIds = ::fstatfs(::dirfd(folder), &volume) == 0 && keepsIds(volume);
@@ -105,7 +55,7 @@ FolderListing PosixFileSystem::listFolder(const Text& directory, ListingDetail d
     }
     listing.readable = true;
     if (detail == ListingDetail::EntriesAndNameRules) {
-        listing.ignoresCase = ignoresCase(directory, ::dirfd(folder), listing.names);
+        listing.ignoresCase = spellingsOf(::dirfd(folder), listing.names, directory) != Spellings::Exact;
         listing.refusesInvalidUtf8 = refusesInvalidUtf8(::dirfd(folder));
         struct statvfs names {};
         if (::fstatvfs(::dirfd(folder), &names) == 0 && names.f_namemax > 0) listing.longestName = names.f_namemax;

@@ -4,10 +4,12 @@
 #include "platform/posix/mount_table.h"
 
 #include <fcntl.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <charconv>
 #include <iterator>
 #include <unordered_set>
 
@@ -44,6 +46,16 @@ std::vector<std::string_view> fieldsOf(std::string_view line) {
     }
 }
 
+// "MAJOR:MINOR"; 0 where the field reads otherwise.
+dev_t deviceOf(std::string_view field) {
+    unsigned major = 0, minor = 0;
+    const char* end = field.data() + field.size();
+    const auto [colon, majorError] = std::from_chars(field.data(), end, major);
+    if (majorError != std::errc() || colon == end || *colon != ':') return 0;
+    const auto [last, minorError] = std::from_chars(colon + 1, end, minor);
+    return minorError == std::errc() && last == end ? makedev(major, minor) : 0;
+}
+
 }  // namespace
 
 std::vector<Mount> parseMountInfo(std::string_view table) {
@@ -58,7 +70,8 @@ std::vector<Mount> parseMountInfo(std::string_view table) {
         const auto optional = fields.begin() + std::min<std::ptrdiff_t>(6, std::ssize(fields));
         const auto separator = std::find(optional, fields.end(), "-");
         if (fields.size() < 6 || std::distance(separator, fields.end()) < 3) continue;
-        mounts.push_back({unescaped(fields[4]), unescaped(*(separator + 1)), unescaped(*(separator + 2))});
+        mounts.push_back(
+            {unescaped(fields[4]), unescaped(*(separator + 1)), unescaped(*(separator + 2)), deviceOf(fields[2])});
     }
     return mounts;
 }

@@ -3,6 +3,8 @@
 
 #pragma once
 
+#include <sys/types.h>
+
 #include <string_view>
 #include <vector>
 
@@ -14,6 +16,7 @@ struct Mount {
     Text mountPoint;  // exact bytes, escapes undone
     Text type;
     Text source;
+    dev_t device = 0;  // the st_dev of what the volume holds
     friend bool operator==(const Mount&, const Mount&) = default;
 };
 
