@@ -24,10 +24,9 @@ inline std::string knownFault(test_support::VolumeKind kind, std::string_view su
         "says the rename succeeded under the name asked for";
     switch (kind) {
         case VolumeKind::Smbnetfs:
-            if (is("VolumeScan") || is("VolumeRandomJobs") || is("LongAndNonUtf8NamesMoveOrStayAndTheRowSaysWhich") ||
-                is("RenamesEveryRowRightAfterNumberingHasCheckedTheNames")) {
-                return "smbnetfs resets its connection when a name that is not UTF-8 or longer than 255 bytes is "
-                       "looked up (as the check of new names does), and every call fails with EIO for seconds";
+            if (is("TheListingAndTheRenameAgreeWhetherCaseCounts")) {
+                return "smbnetfs answers the probe of whether lookups ignore case one way and, asked again at once, "
+                       "the other; after the probe of a folder's own other spelling every call fails for seconds";
             }
             return {};
         case VolumeKind::GvfsSmb:

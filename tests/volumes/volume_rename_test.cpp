@@ -117,7 +117,9 @@ TEST_P(VolumeRename, NeverReplacesAnExistingEntry) {
 // whatever names the folder holds: a letter in them, none, or no name at all.
 TEST_P(VolumeRename, TheListingAndTheRenameAgreeWhetherCaseCounts) {
     const VolumeKind kind = GetParam();
-    const bool ignoresCase = kind == VolumeKind::VfatStandIn || kind == VolumeKind::Exfat || kind == VolumeKind::Fat32;
+    // Samba's shares look names up without case, whichever way they are reached.
+    const bool ignoresCase = kind == VolumeKind::VfatStandIn || kind == VolumeKind::Exfat || kind == VolumeKind::Fat32 ||
+                             kind == VolumeKind::Smbnetfs || kind == VolumeKind::GvfsSmb || kind == VolumeKind::KioFuseSmb;
     struct Case {
         const char* folder;
         std::vector<std::string> names;

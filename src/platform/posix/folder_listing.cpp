@@ -13,6 +13,7 @@
 #include <cstring>
 
 #include "platform/posix/posix_file_system.h"
+#include "platform/posix/share_daemons.h"
 
 namespace platform::posix {
 namespace {
@@ -45,8 +46,8 @@ FolderListing PosixFileSystem::listFolder(const Text& directory, ListingDetail d
     struct statfs volume {};
     const bool listsIds = ::fstatfs(::dirfd(folder), &volume) == 0 && keepsIds(volume);
     struct stat self {};
-    const bool fusefat = detail == ListingDetail::EntriesAndNameRules && ::fstat(::dirfd(folder), &self) == 0 &&
-                         servedByFusefat(self.st_dev);
+    const bool rules = detail == ListingDetail::EntriesAndNameRules && ::fstat(::dirfd(folder), &self) == 0;
+    const bool fusefat = rules && servedByFusefat(self.st_dev);
     while (const dirent* entry = ::readdir(folder)) {
         if (std::strcmp(entry->d_name, ".") == 0 || std::strcmp(entry->d_name, "..") == 0) continue;
         listing.names.push_back(entry->d_name);
@@ -56,9 +57,14 @@ FolderListing PosixFileSystem::listFolder(const Text& directory, ListingDetail d
     listing.readable = true;
     if (detail == ListingDetail::EntriesAndNameRules) {
         listing.ignoresCase = spellingsOf(::dirfd(folder), listing.names, directory) != Spellings::Exact;
-        listing.refusesInvalidUtf8 = refusesInvalidUtf8(::dirfd(folder));
+        const NameAsking asking = rules ? nameAskingOf(self.st_dev, directory) : NameAsking::DoNotProbe;
+        listing.refusesInvalidUtf8 = asking == NameAsking::NeverSendUnfitNames ||
+                                     (asking == NameAsking::Probe && refusesInvalidUtf8(::dirfd(folder)));
         struct statvfs names {};
         if (::fstatvfs(::dirfd(folder), &names) == 0 && names.f_namemax > 0) listing.longestName = names.f_namemax;
+        if (asking == NameAsking::NeverSendUnfitNames) {
+            listing.longestName = std::min<std::size_t>(listing.longestName, LongestShareName);
+        }
     }
     ::closedir(folder);
     if (detail == ListingDetail::Entries) return listing;

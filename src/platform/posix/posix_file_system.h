@@ -54,6 +54,7 @@ private:
         Spellings spellings = Spellings::Exact;
         bool driverKnown = false;
         bool fusefat = false;
+        bool sendsOnlyFitNames = false;  // a share that breaks on other names
     };
     // The folder of path, on the volume that holds oldStat's entry.
     Folder& folderOf(const Text& path, const struct stat& oldStat);

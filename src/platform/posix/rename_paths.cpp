@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "platform/posix/posix_file_system.h"
+#include "platform/posix/share_daemons.h"
 #include "platform/utf8.h"
 
 // The ways a rename takes where the volume lacks one: the checks and steps by which
@@ -108,7 +109,11 @@ PosixFileSystem::Folder& PosixFileSystem::folderOf(const Text& path, const struc
 int PosixFileSystem::mayMove(Folder& folder, const struct stat& oldStat, const Text& newPath) {
     if (!folder.driverKnown) {
         folder.fusefat = servedByFusefat(oldStat.st_dev);
+        folder.sendsOnlyFitNames = nameAskingOf(oldStat.st_dev, folder.directory) == NameAsking::NeverSendUnfitNames;
         folder.driverKnown = true;
+    }
+    if (folder.sendsOnlyFitNames && !shareTakesName(std::string_view(newPath).substr(directoryOf(newPath).size()))) {
+        return UnsafeOnThisVolume;
     }
     if (!folder.fusefat) return 0;
     if (S_ISDIR(oldStat.st_mode)) return UnsafeOnThisVolume;
