@@ -145,7 +145,7 @@ void DirectoryTreeBox::setPath(const Text& requested) {
         refuse();
         return;
     }
-    calls_.run<bool>([target] { return isDirectory(target); }, Patience, [this, move, target](bool isDirectory) {
+    calls_.ask<bool>("is folder:" + target, [target] { return isDirectory(target); }, Patience, [this, move, target](bool isDirectory) {
         if (move != move_) return;
         isDirectory ? moveTo(target, posix::readMountTable()) : refuse();
     });
@@ -212,7 +212,7 @@ void DirectoryTreeBox::loadChildren(QStandardItem* item) {
     if (QStandardItem* placeholder = placeholderOf(item)) placeholder->setText(QString::fromUtf8("正在读取…"));
     const Text directory = pathOf(item);
     const QPersistentModelIndex at(item->index());
-    const bool atOnce = calls_.run<Listing>([directory] { return listFolders(directory); }, NoWait,
+    const bool atOnce = calls_.ask<Listing>("folders in:" + directory, [directory] { return listFolders(directory); }, NoWait,
                                             [this, at](Listing listing) {
                                                 if (QStandardItem* read = itemAt(at)) showListing(read, listing);
                                             });
@@ -240,8 +240,8 @@ void DirectoryTreeBox::showListing(QStandardItem* item, const Listing& listing) 
     const Text directory = pathOf(item);
     const QPersistentModelIndex at(item->index());
     auto answered = std::make_shared<bool>(false);
-    const bool atOnce = calls_.run<TextList>(
-        [directory, maybe = listing.maybeFolders] {
+    const bool atOnce = calls_.ask<TextList>(
+        "linked folders in:" + directory, [directory, maybe = listing.maybeFolders] {
             TextList folders;
             for (const Text& name : maybe) {
                 if (isDirectory(joined(directory, name))) folders.push_back(name);
