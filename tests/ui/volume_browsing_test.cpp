@@ -157,6 +157,7 @@ protected:
         ASSERT_TRUE(answers([&] { choosePattern(TextPattern); }));
         EXPECT_TRUE(eventually([&] { return listed() == Names{"here.txt"}; }));
 
+        const std::string startDrive = driveShown();
         // The hung volume is listed, and marked once it has kept the box waiting.
         ASSERT_GE(driveIndex(share), 0);
         EXPECT_TRUE(eventually([&] { return driveText(share).contains(shown("无响应")); })) << driveText(share).toStdString();
@@ -188,6 +189,18 @@ protected:
         const auto threadsBefore = threads();
         for (int again = 0; again < 20; ++again) choosePattern(again % 2 == 0 ? EveryPattern : TextPattern);
         EXPECT_LE(threads(), threadsBefore + 1);
+        // So is the hung drive chosen again and again, and a folder on it typed in again and again:
+        // each later choice waits for the answer already asked for.
+        for (int again = 0; again < 20; ++again) {
+            ASSERT_TRUE(answers([&] {
+                handlersView().directoryBox(file_select_window::DirectoryBox).setPath(share + "/deeper");
+                drives()->setCurrentIndex(driveIndex(startDrive));
+                drives()->setCurrentIndex(driveIndex(share));
+            }));
+        }
+        EXPECT_EQ(directoryShown(), share);
+        // Threads of the answering drive's questions may take a moment to end.
+        EXPECT_TRUE(eventually([&] { return threads() <= threadsBefore + 2; })) << threads() - threadsBefore;
         EXPECT_FALSE(stopped.resumedByDeadline());
 
         // Its answer fills in what waited for it.

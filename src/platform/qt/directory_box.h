@@ -5,13 +5,15 @@
 
 #include <QPersistentModelIndex>
 #include <QPointer>
-#include <QStandardItemModel>
 #include <QTreeView>
 
+#include "browse/folder_tree.h"
 #include "platform/controls.h"
+#include "platform/name_list.h"
 #include "platform/posix/mount_table.h"
 #include "platform/qt/background_call.h"
 #include "platform/qt/event_sink.h"
+#include "platform/qt/folder_tree_model.h"
 #include "platform/qt/volume_box.h"
 
 namespace platform::qt {
@@ -36,24 +38,21 @@ protected:
 private:
     struct Listing {
         int error = 0;
-        TextList folders;
-        TextList maybeFolders;  // symbolic links and entries of unknown kind: asked one by one
+        NameList folders;
+        NameList maybeFolders;  // symbolic links and entries of unknown kind: asked one by one
     };
     static Listing listFolders(const Text& directory);
 
     void moveTo(const Text& target, const std::vector<posix::Mount>& mounts);
     void refuse();
     void showVolume(const Text& root);
-    void loadChildren(QStandardItem* item);
-    void showListing(QStandardItem* item, const Listing& listing);
-    void showLinkedFolders(QStandardItem* item, const TextList& folders);
-    void addFolders(QStandardItem* item, const TextList& names);
-    void mark(QStandardItem* item, const QString& why);
-    QStandardItem* childNamed(QStandardItem* item, const Text& name);
-    QStandardItem* itemAt(const QPersistentModelIndex& index) const;
+    void loadChildren(browse::Folder* folder);
+    void showListing(browse::Folder& folder, Listing listing);
+    void keepCurrentInView(const browse::Folder& folder);
+    browse::Folder* folderAt(const QPersistentModelIndex& index) const;
 
     EventSink raise_;
-    QStandardItemModel model_;
+    FolderTreeModel model_{nullptr};
     Text root_;
     Text path_;
     std::vector<posix::Mount> mounts_;  // the table under which the folder on show was read
