@@ -24,6 +24,10 @@ inline std::string knownFault(test_support::VolumeKind kind, std::string_view su
         "says the rename succeeded under the name asked for";
     switch (kind) {
         case VolumeKind::Smbnetfs:
+            if (is("VolumeScan") || is("VolumeRandomJobs") || is("LongAndNonUtf8NamesMoveOrStayAndTheRowSaysWhich")) {
+                return "smbnetfs fails every call with EIO for seconds as these tests make their first folder, "
+                       "before Quorvel asks anything; the cause is not found yet";
+            }
             if (is("TheListingAndTheRenameAgreeWhetherCaseCounts")) {
                 return "smbnetfs answers the probe of whether lookups ignore case one way and, asked again at once, "
                        "the other; after the probe of a folder's own other spelling every call fails for seconds";

@@ -137,8 +137,10 @@ TEST_P(VolumeRename, TheListingAndTheRenameAgreeWhetherCaseCounts) {
         EXPECT_EQ(listing.ignoresCase, spellings != platform::posix::Spellings::Exact);
         // Where no name has a letter, the folder's own name tells; not where the volume numbers
         // each spelling anew, as another folder of that spelling would look the same.
-        const bool tells =
-            c.folder == std::string_view("Letters") || (kind != VolumeKind::Exfat && kind != VolumeKind::Fat32);
+        const bool numbersEachSpelling = kind == VolumeKind::Exfat || kind == VolumeKind::Fat32 ||
+                                         kind == VolumeKind::Smbnetfs || kind == VolumeKind::GvfsSmb ||
+                                         kind == VolumeKind::KioFuseSmb;
+        const bool tells = c.folder == std::string_view("Letters") || !numbersEachSpelling;
         if (tells) {
             EXPECT_EQ(listing.ignoresCase, ignoresCase);
         }
