@@ -7,8 +7,6 @@
 #include <cstdint>
 #include <initializer_list>
 #include <iterator>
-#include <limits>
-#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -72,10 +70,6 @@ public:
     const_iterator end() const { return {this, size()}; }
 
     void push_back(std::string_view name);
-    // Appends the name that write(room) puts at room, given room for `most` bytes: write
-    // returns its length, or a length over `most` to append nothing (then false).
-    template <typename Write>
-    bool push_back_written(std::size_t most, Write write);
     void append(const NameList& names);
     void removeFirst(std::size_t count);
     // Room for this many names of this many bytes in all.
@@ -96,24 +90,6 @@ private:
     // Four bytes a name: a folder's names stay far below 4 GiB in all.
     std::vector<std::uint32_t> ends_;
 };
-
-template <typename Write>
-bool NameList::push_back_written(std::size_t most, Write write) {
-    const std::size_t at = bytes_.size();
-    bytes_.resize(at + most);
-    const std::size_t length = write(bytes_.data() + at);
-    if (length > most) {
-        bytes_.resize(at);
-        return false;
-    }
-    bytes_.resize(at + length);
-    if (bytes_.size() > std::numeric_limits<std::uint32_t>::max()) {
-        bytes_.resize(at);
-        throw std::length_error("a list of names over 4 GiB");
-    }
-    ends_.push_back(static_cast<std::uint32_t>(bytes_.size()));
-    return true;
-}
 
 std::vector<std::string> toTexts(const NameList& names);
 

@@ -16,9 +16,6 @@
 namespace platform {
 namespace {
 
-// NAME_MAX of Linux file systems.
-constexpr std::size_t MostNameBytes = 255;
-
 bool isPrintableAscii(std::string_view name) {
     for (const char c : name) {
         if (c < 0x20 || c > 0x7e) return false;
@@ -103,11 +100,14 @@ void NameOrder::sort(NameList& names) const {
             // A key is about its name's length, and two bytes more for each number.
             const std::size_t count = share.end - share.begin;
             const std::size_t perName = names.byteCount() / valid.size() + 4;
-            keys.reserve(count, perName * count + 3 * MostNameBytes);
+            keys.reserve(count, perName * count);
+            std::string key;
             for (std::size_t at = share.begin; at < share.end; ++at) {
                 const std::string_view name = names[valid[at]];
-                const auto write = [&](char* key) { return collation.asciiKey(name, key); };
-                if (!keys.push_back_written(Collation::asciiKeyRoom(name), write)) return;
+                if (key.size() < Collation::asciiKeyRoom(name)) key.resize(Collation::asciiKeyRoom(name));
+                const std::size_t length = collation.asciiKey(name, key.data());
+                if (length == Collation::NoKey) return;
+                keys.push_back({key.data(), length});
             }
         });
         tieLess = [&collation](std::string_view left, std::string_view right) {
