@@ -133,7 +133,7 @@ int PosixFileSystem::lstatAt(const Text& path, struct stat& found) const {
 int PosixFileSystem::moveNoReplace(const Text& oldPath, const Text& newPath) {
     // A name that a share breaks on goes to no volume before its folder is known to take it;
     // other names, nearly all, cost no look at the folder.
-    if (!shareTakesName(std::string_view(newPath).substr(directoryOf(newPath).size()))) {
+    if (!shareTakesName(std::string_view(newPath).substr(newPath.rfind(PathSeparator) + 1))) {
         struct stat oldStat {};
         if (const int missing = lstatAt(oldPath, oldStat); missing != 0) return missing;
         if (const int refused = mayMove(folderOf(oldPath, oldStat), oldStat, newPath); refused != 0) return refused;
