@@ -31,4 +31,4 @@ export DISPLAY=":$(head -n1 "$work/display")"
 
 mkdir "$work/files"
 cd "$work/files"
-/usr/bin/python3 "$here/at_spi_check.py" "$program"
+PYTHONDONTWRITEBYTECODE=1 /usr/bin/python3 "$here/at_spi_check.py" "$program"

@@ -15,35 +15,7 @@ import subprocess
 import sys
 import time
 
-import gi
-
-gi.require_version("Atspi", "2.0")
-from gi.repository import Atspi, GLib  # noqa: E402
-
-MAIN_TITLE = "Quorvel-批量文件改名"
-# Generous: the machine may be busy with other builds.
-PATIENCE = 60
-failures = []
-
-
-def check(condition, what):
-    print(("ok   " if condition else "FAIL ") + what, flush=True)
-    if not condition:
-        failures.append(what)
-
-
-def pump(until, seconds=PATIENCE):
-    """Handles AT-SPI events until the condition holds or the time is up."""
-    deadline = time.monotonic() + seconds
-    context = GLib.MainContext.default()
-    while time.monotonic() < deadline:
-        while context.pending():
-            context.iteration(False)
-        found = until()
-        if found:
-            return found
-        time.sleep(0.05)
-    return until()
+from at_spi_checking import MAIN_TITLE, PATIENCE, Atspi, check, find, pump, verdict, window_titled
 
 
 class OrcaLog:
@@ -110,31 +82,12 @@ def move_focus_to(orca, name, keys=("Tab",), tries=16):
     return False
 
 
-def children(node):
-    for index in range(node.get_child_count()):
-        child = node.get_child_at_index(index)
-        if child is not None:
-            yield child
-
-
-def find(node, role, depth=8):
-    if node is None or depth < 0:
-        return None
-    for child in children(node):
-        if child.get_role() == role:
-            return child
-        found = find(child, role, depth - 1)
-        if found is not None:
-            return found
-    return None
-
-
-def window_titled(title):
-    for app in children(Atspi.get_desktop(0)):
-        for window in children(app):
-            if window.get_name() == title:
-                return window
-    return None
+def check_spoken_once(orca, mark, text, what):
+    """Orca says text after the mark, and says it once."""
+    check(orca.wait(mark, text) is not None, what + " is spoken")
+    orca.settle()
+    said = [spoken for spoken in orca.spoken()[mark:] if text in spoken]
+    check(len(said) == 1, what + " is spoken once: %r" % said)
 
 
 def volume_of(folder):
@@ -234,10 +187,7 @@ def run_job(orca, folder):
     check(move_focus_to(orca, "确定改名", keys=("shift+Tab",)), "确定改名 takes the focus")
     mark = orca.mark()
     press(orca, "space")
-    check(orca.wait(mark, "改名处理结束,请查看!") is not None, "the end of the rename is spoken")
-    orca.settle()
-    ends = [said for said in orca.spoken()[mark:] if "改名处理结束,请查看!" in said]
-    check(len(ends) == 1, "the end of the rename is spoken once: %r" % ends)
+    check_spoken_once(orca, mark, "改名处理结束,请查看!", "the end of the rename")
     progress = [said for said in orca.spoken()[mark:] if "正在改名" in said]
     check(len(progress) <= 1, "the rename's progress is spoken at most once: %r" % progress)
 
@@ -249,10 +199,7 @@ def run_job(orca, folder):
 
     mark = orca.mark()
     press(orca, "ctrl+z")
-    check(orca.wait(mark, "撤销改名结束,请查看!") is not None, "the end of the undo is spoken")
-    orca.settle()
-    ends = [said for said in orca.spoken()[mark:] if "撤销改名结束,请查看!" in said]
-    check(len(ends) == 1, "the end of the undo is spoken once: %r" % ends)
+    check_spoken_once(orca, mark, "撤销改名结束,请查看!", "the end of the undo")
 
     check(move_focus_to(orca, "退出"), "退出 takes the focus")
     press(orca, "space")
@@ -260,4 +207,4 @@ def run_job(orca, folder):
 
 if __name__ == "__main__":
     main()
-    sys.exit(1 if failures else 0)
+    verdict()

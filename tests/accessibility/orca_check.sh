@@ -84,7 +84,7 @@ fi
 mkdir "$work/files"
 cd "$work/files"
 status=0
-/usr/bin/python3 "$here/orca_check.py" "$program" "$work/orca.log" || status=$?
+PYTHONDONTWRITEBYTECODE=1 /usr/bin/python3 "$here/orca_check.py" "$program" "$work/orca.log" || status=$?
 if [ $status -ne 0 ]; then
     echo "--- what Orca would have spoken:"
     grep -a "SPEECH OUTPUT" "$work/orca.log" | tr -d '\r' | sed 's/^[0-9:. -]*//'
