@@ -9,6 +9,7 @@
 #include <array>
 #include <bit>
 #include <cstring>
+#include <numeric>
 #include <string_view>
 #include <utility>
 
@@ -130,25 +131,34 @@ void sortByKey(SortEntry* entries, SortEntry* other, std::size_t count, bool int
         // starts[b + 1] is now where bucket b ends; the keys that ended at depth come first,
         // all equal.
         sortThenMove(other, other + starts[0], intoOther ? other : entries, ties);
-        std::vector<std::vector<std::size_t>> bucketsOf(threads);
-        std::vector<std::size_t> load(threads);
-        for (std::size_t bucket = 1; bucket < 257; ++bucket) {
+        const auto sortBucket = [&](std::size_t bucket) {
             const std::size_t begin = starts[bucket - 1], size = starts[bucket] - begin;
             if (size == 1 && !intoOther) entries[begin] = other[begin];
-            if (size <= 1) continue;
+            if (size > 1) sortByKey(other + begin, entries + begin, size, !intoOther, depth + 1, cachedFrom, ties);
+        };
+        if (threads == 1) {
+            for (std::size_t bucket = 1; bucket < 257; ++bucket) sortBucket(bucket);
+            return;
+        }
+        // The largest buckets first, each to the thread with the least to do so far.
+        std::vector<std::size_t> buckets(256);
+        std::iota(buckets.begin(), buckets.end(), 1);
+        const auto sizeOf = [&](std::size_t bucket) { return starts[bucket] - starts[bucket - 1]; };
+        std::sort(buckets.begin(), buckets.end(), [&](std::size_t a, std::size_t b) { return sizeOf(a) > sizeOf(b); });
+        std::vector<std::vector<std::size_t>> bucketsOf(threads);
+        std::vector<std::size_t> load(threads);
+        for (const std::size_t bucket : buckets) {
             const auto least = static_cast<std::size_t>(std::min_element(load.begin(), load.end()) - load.begin());
             bucketsOf[least].push_back(bucket);
-            load[least] += size;
+            load[least] += sizeOf(bucket);
         }
         onThreads(threads, [&](std::size_t part) {
-            for (const std::size_t bucket : bucketsOf[part]) {
-                const std::size_t begin = starts[bucket - 1], size = starts[bucket] - begin;
-                sortByKey(other + begin, entries + begin, size, !intoOther, depth + 1, cachedFrom, ties);
-            }
+            for (const std::size_t bucket : bucketsOf[part]) sortBucket(bucket);
         });
         return;
     }
 }
+
 }  // namespace
 
 std::vector<std::uint32_t> orderByKeys(const NameList& keys, const std::vector<std::uint32_t>& which,
