@@ -90,6 +90,15 @@ def check_spoken_once(orca, mark, text, what):
     check(len(said) == 1, what + " is spoken once: %r" % said)
 
 
+def check_reason_heard_moving_down(orca, reason, row):
+    """From the table's row above, Down onto the row: Orca says its reason."""
+    check(move_focus_to(orca, "改名表"), "the table takes the focus")
+    press(orca, "Up")
+    mark = orca.mark()
+    press(orca, "Down")
+    check(orca.wait(mark, reason) is not None, row + " says its reason when moving down onto it")
+
+
 def volume_of(folder):
     while not os.path.ismount(folder):
         folder = os.path.dirname(folder)
@@ -175,11 +184,7 @@ def run_job(orca, folder):
     check(pump(lambda: window_titled("自动编号改名") is None) is True, "the numbering dialog closes")
 
     reason = "与第 1 行的新文件名相同"
-    check(move_focus_to(orca, "改名表"), "the table takes the focus")
-    press(orca, "Up")
-    mark = orca.mark()
-    press(orca, "Down")
-    check(orca.wait(mark, reason) is not None, "the marked row says its reason when moving down onto it")
+    check_reason_heard_moving_down(orca, reason, "the marked row")
     mark = orca.mark()
     press(orca, "Right")
     check(orca.wait(mark, reason) is not None, "a cell of the marked row says the reason when moving along it")
@@ -191,11 +196,7 @@ def run_job(orca, folder):
     progress = [said for said in orca.spoken()[mark:] if "正在改名" in said]
     check(len(progress) <= 1, "the rename's progress is spoken at most once: %r" % progress)
 
-    check(move_focus_to(orca, "改名表"), "the table takes the focus again")
-    press(orca, "Up")
-    mark = orca.mark()
-    press(orca, "Down")
-    check(orca.wait(mark, reason) is not None, "the failed row says its reason after the rename")
+    check_reason_heard_moving_down(orca, reason, "after the rename, the failed row")
 
     mark = orca.mark()
     press(orca, "ctrl+z")
