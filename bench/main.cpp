@@ -14,6 +14,7 @@
 #include <exception>
 #include <filesystem>
 #include <initializer_list>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,7 @@
 #include "engine_steps.h"
 #include "memory_steps.h"
 #include "mount_steps.h"
+#include "platform/posix/posix_volumes.h"
 #include "platform/qt/qt_runtime.h"
 #include "startup_steps.h"
 #include "volume_steps.h"
@@ -202,7 +204,7 @@ int main(int argc, char** argv) {
         // The lists in the order of a Chinese desktop, Quorvel's users': through the collation's
         // ways, not the order by bytes of the C locale. Read once, at the first list.
         ::setenv("LC_ALL", "zh_CN.UTF-8", 1);
-        platform::qt::QtRuntime runtime(application);
+        platform::qt::QtRuntime runtime(application, std::make_shared<platform::posix::PosixVolumes>());
         std::vector<SizeRun> runs;
         for (const std::size_t files : sizes) {
             runs.push_back(measure(runtime, files, refillsOnly));

@@ -9,6 +9,7 @@
 #include <QCoreApplication>
 #include <cstdio>
 #include <fstream>
+#include <memory>
 #include <stdexcept>
 #include <string_view>
 
@@ -16,6 +17,7 @@
 #include "bench_support.h"
 #include "job/status_texts.h"
 #include "platform/posix/heap.h"
+#include "platform/posix/posix_volumes.h"
 #include "platform/qt/qt_runtime.h"
 #include "ui/auto_number_dialog.h"
 #include "ui/file_select_window.h"
@@ -48,7 +50,7 @@ int runMemoryJob(int argc, char** argv, std::size_t files, const std::string& fo
     platform::posix::returnLargeBlocksWhenFreed();
     QApplication application(argc, argv);
     require(files > 0, "a job needs files");
-    QtRuntime runtime(application);
+    QtRuntime runtime(application, std::make_shared<platform::posix::PosixVolumes>());
     job::RenameJob job;
     job::initJob(job);
     ui::Ui ui{job, runtime};

@@ -8,6 +8,7 @@
 #include <QImageReader>
 #include <QPixmap>
 
+#include "platform/posix/posix_volumes.h"
 #include "platform/qt/qt_runtime.h"
 #include "ui/startup.h"
 
@@ -34,7 +35,7 @@ QIcon programIcon() {
 void runQuorvel(QApplication& application) {
     application.setDesktopFileName("org.quorvel.Quorvel");
     application.setWindowIcon(programIcon());
-    platform::qt::QtRuntime runtime(application);
+    platform::qt::QtRuntime runtime(application, std::make_shared<platform::posix::PosixVolumes>());
     ui::runQuorvel(runtime);
 }
 

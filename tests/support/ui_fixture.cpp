@@ -70,7 +70,8 @@ QPalette DesktopColours::dark() {
     return scheme;
 }
 
-UiFixture::UiFixture() : runtime(*qobject_cast<QApplication*>(QCoreApplication::instance())) {
+UiFixture::UiFixture(std::shared_ptr<platform::Volumes> volumes)
+    : runtime(*qobject_cast<QApplication*>(QCoreApplication::instance()), std::move(volumes)) {
     job::initJob(job);
 }
 

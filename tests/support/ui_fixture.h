@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "job/rename_job.h"
+#include "platform/posix/posix_volumes.h"
 #include "platform/qt/qt_runtime.h"
 #include "ui/ui.h"
 
@@ -80,7 +81,8 @@ std::vector<ChildWindow> childWindowsOfTheMainWindow();
 
 class UiFixture : public ::testing::Test {
 protected:
-    UiFixture();
+    // The windows ask the machine's own volumes, or those given.
+    explicit UiFixture(std::shared_ptr<platform::Volumes> volumes = std::make_shared<platform::posix::PosixVolumes>());
     ~UiFixture() override;
 
     platform::qt::QtRuntime runtime;

@@ -8,17 +8,12 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/mount.h"
 #include "platform/text.h"
 
 namespace platform::posix {
 
-struct Mount {
-    Text mountPoint;  // exact bytes, escapes undone
-    Text type;
-    Text source;
-    dev_t device = 0;  // the st_dev of what the volume holds
-    friend bool operator==(const Mount&, const Mount&) = default;
-};
+using platform::Mount;
 
 // The mounts of a /proc/self/mountinfo text, in its order. The kernel writes a space, tab,
 // newline and backslash in a path as an octal escape (\040, \011, \012, \134); every other
@@ -28,25 +23,15 @@ std::vector<Mount> parseMountInfo(std::string_view table);
 // This process's mount table: read from the kernel's own account, which asks no volume anything.
 std::vector<Mount> readMountTable();
 
-// Pseudo and system file systems that hold nothing a user would rename.
-bool isPseudoFileSystem(std::string_view type);
+// The mount table opened for poll(): the kernel flags it with POLLPRI whenever a volume comes or
+// goes. -1 where it cannot be opened; the caller closes it.
+int openMountTableForWatching();
 
-// Whether path lies at or below folder, comparing whole path components.
-bool isAtOrBelow(std::string_view path, std::string_view folder);
-
-// The roots of the mounted volumes a user would recognise, in the table's order: the root
-// first, then removable media and the home folder's volume; never pseudo file systems. Read
-// from the table alone: no volume is asked anything.
-std::vector<Text> recognisableVolumes(const std::vector<Mount>& mounts, const Text& home);
-
-// The mount point of the volume that holds the path, by the table alone: the longest mount
-// point at or above it.
-Text mountPointHolding(const std::vector<Mount>& mounts, const Text& path);
-
-bool isMountPoint(const std::vector<Mount>& mounts, const Text& path);
-
-// Whether a volume came or went at or above path between the two tables, stacked mounts
-// included: a folder listed under the table `before` may be another folder now.
-bool mountsChangedAt(const std::vector<Mount>& before, const std::vector<Mount>& now, const Text& path);
+using platform::isAtOrBelow;
+using platform::isMountPoint;
+using platform::isPseudoFileSystem;
+using platform::mountPointHolding;
+using platform::mountsChangedAt;
+using platform::recognisableVolumes;
 
 }  // namespace platform::posix

@@ -3,18 +3,12 @@
 
 #include "platform/qt/directory_box.h"
 
-#include <dirent.h>
-
 #include <QEvent>
 #include <QHeaderView>
 #include <QTimer>
 #include <algorithm>
-#include <cerrno>
-#include <cstring>
 #include <memory>
 
-#include "platform/names/name_order.h"
-#include "platform/qt/volumes.h"
 
 namespace platform::qt {
 namespace {
@@ -35,26 +29,8 @@ Text withoutTrailingSeparators(Text path) {
 
 }  // namespace
 
-DirectoryTreeBox::Listing DirectoryTreeBox::listFolders(const Text& directory) {
-    Listing listing;
-    DIR* folder = ::opendir(directory.c_str());
-    if (!folder) {
-        listing.error = errno;
-        return listing;
-    }
-    while (const dirent* entry = ::readdir(folder)) {
-        const std::string_view name = entry->d_name;
-        if (name == "." || name == "..") continue;
-        if (entry->d_type == DT_DIR) listing.folders.push_back(name);
-        if (entry->d_type == DT_UNKNOWN || entry->d_type == DT_LNK) listing.maybeFolders.push_back(name);
-    }
-    ::closedir(folder);
-    sortNaturally(listing.folders);
-    sortNaturally(listing.maybeFolders);
-    return listing;
-}
-
-DirectoryTreeBox::DirectoryTreeBox(QWidget* parent, EventSink raise) : QTreeView(parent), raise_(std::move(raise)) {
+DirectoryTreeBox::DirectoryTreeBox(QWidget* parent, EventSink raise, std::shared_ptr<Volumes> volumes)
+    : QTreeView(parent), raise_(std::move(raise)), volumes_(std::move(volumes)) {
     model_.setMarkedBrush([this] { return palette().brush(QPalette::Disabled, QPalette::Text); });
     setModel(&model_);
     setHeaderHidden(true);
@@ -68,11 +44,11 @@ DirectoryTreeBox::DirectoryTreeBox(QWidget* parent, EventSink raise) : QTreeView
     connect(this, &QTreeView::expanded, this, [this](const QModelIndex& index) { loadChildren(model_.folderAt(index)); });
     connect(this, &QTreeView::doubleClicked, this, [this](const QModelIndex&) { raise_(Event::DoubleClicked); });
     // The start folder's volume may not answer: the tree shows the root until it does.
-    const bool atOnce = calls_.run<Text>([] { return startDirectory(); }, Patience, [this](Text start) {
+    const bool atOnce = calls_.run<Text>([volumes = volumes_] { return volumes->startDirectory(); }, Patience, [this](Text start) {
         if (move_ == startMove_) setPath(start);
     });
     if (atOnce) return;
-    moveTo("/", posix::readMountTable());
+    moveTo("/", volumes_->mountTable());
     startMove_ = move_;
 }
 
@@ -84,14 +60,14 @@ void DirectoryTreeBox::showVolumesIn(VolumeBox* drives) {
     // gone: the folder's path may lead to another folder now. Box, tree and list go to the root of
     // the volume that now holds its place, read afresh.
     drives_->onVolumesChanged([this] {
-        std::vector<posix::Mount> mounts = posix::readMountTable();
+        std::vector<Mount> mounts = volumes_->mountTable();
         const Text shown = path_.empty() ? root_ : path_;
-        const bool moved = !root_.empty() && (!posix::isMountPoint(mounts, root_) ||
-                                              posix::mountsChangedAt(mounts_, mounts, shown));
+        const bool moved = !root_.empty() && (!isMountPoint(mounts, root_) ||
+                                              mountsChangedAt(mounts_, mounts, shown));
         mounts_ = mounts;
         if (!moved) return;
         model_.clear();
-        moveTo(posix::mountPointHolding(mounts, shown), mounts);
+        moveTo(mountPointHolding(mounts, shown), mounts);
     });
 }
 
@@ -100,8 +76,8 @@ void DirectoryTreeBox::setPath(const Text& requested) {
     // A drive's text with ":" appended names that drive's root, whatever a folder of that name holds.
     if (!requested.empty() && requested.back() == ':') {
         const Text drive = withoutTrailingSeparators(requested.substr(0, requested.size() - 1));
-        const std::vector<posix::Mount> mounts = posix::readMountTable();
-        if (posix::isMountPoint(mounts, drive)) {
+        const std::vector<Mount> mounts = volumes_->mountTable();
+        if (isMountPoint(mounts, drive)) {
             moveTo(drive, mounts);
             return;
         }
@@ -111,9 +87,9 @@ void DirectoryTreeBox::setPath(const Text& requested) {
         refuse();
         return;
     }
-    calls_.ask<bool>("is folder:" + target, [target] { return isDirectory(target); }, Patience, [this, move, target](bool isDirectory) {
+    calls_.ask<bool>("is folder:" + target, [volumes = volumes_, target] { return volumes->isDirectory(target); }, Patience, [this, move, target](bool isDirectory) {
         if (move != move_) return;
-        isDirectory ? moveTo(target, posix::readMountTable()) : refuse();
+        isDirectory ? moveTo(target, volumes_->mountTable()) : refuse();
     });
 }
 
@@ -121,9 +97,9 @@ void DirectoryTreeBox::refuse() {
     if (drives_ && !root_.empty()) drives_->showVolume(root_);
 }
 
-void DirectoryTreeBox::moveTo(const Text& target, const std::vector<posix::Mount>& mounts) {
+void DirectoryTreeBox::moveTo(const Text& target, const std::vector<Mount>& mounts) {
     mounts_ = mounts;
-    const Text root = posix::mountPointHolding(mounts, target);
+    const Text root = mountPointHolding(mounts, target);
     if (root != root_ || !model_.tree().top()) showVolume(root);
     Folder* folder = model_.tree().top();
     std::size_t at = root.size();
@@ -176,9 +152,9 @@ void DirectoryTreeBox::loadChildren(Folder* folder) {
     if (!folder || !model_.tree().startReading(*folder)) return;
     const Text directory = folder->path;
     const QPersistentModelIndex at(model_.indexOf(*folder));
-    const bool atOnce = calls_.ask<Listing>(
-        "folders in:" + directory, [directory] { return listFolders(directory); }, NoWait,
-        [this, at](Listing listing) {
+    const bool atOnce = calls_.ask<SubfolderListing>(
+        "folders in:" + directory, [volumes = volumes_, directory] { return volumes->subfolders(directory); }, NoWait,
+        [this, at](SubfolderListing listing) {
             if (Folder* read = folderAt(at)) showListing(*read, std::move(listing));
         });
     if (atOnce) return;
@@ -187,7 +163,7 @@ void DirectoryTreeBox::loadChildren(Folder* folder) {
     });
 }
 
-void DirectoryTreeBox::showListing(Folder& folder, Listing listing) {
+void DirectoryTreeBox::showListing(Folder& folder, SubfolderListing listing) {
     model_.tree().read(folder, listing.error, std::move(listing.folders));
     keepCurrentInView(folder);
     if (listing.error != 0 || listing.maybeFolders.empty()) return;
@@ -198,10 +174,10 @@ void DirectoryTreeBox::showListing(Folder& folder, Listing listing) {
     auto answered = std::make_shared<bool>(false);
     const bool atOnce = calls_.ask<NameList>(
         "linked folders in:" + directory,
-        [directory, maybe = listing.maybeFolders] {
+        [volumes = volumes_, directory, maybe = listing.maybeFolders] {
             NameList folders;
             for (const std::string_view name : maybe) {
-                if (isDirectory(joined(directory, Text(name)))) folders.push_back(name);
+                if (volumes->isDirectory(joined(directory, Text(name)))) folders.push_back(name);
             }
             return folders;
         },

@@ -10,11 +10,11 @@
 #include "browse/folder_tree.h"
 #include "platform/controls.h"
 #include "platform/name_list.h"
-#include "platform/posix/mount_table.h"
 #include "platform/qt/background_call.h"
 #include "platform/qt/event_sink.h"
 #include "platform/qt/folder_tree_model.h"
 #include "platform/qt/volume_box.h"
+#include "platform/volumes.h"
 
 namespace platform::qt {
 
@@ -23,7 +23,7 @@ namespace platform::qt {
 // that cannot be read is greyed with the system's reason.
 class DirectoryTreeBox final : public QTreeView, public DirectoryBox {
 public:
-    DirectoryTreeBox(QWidget* parent, EventSink raise);
+    DirectoryTreeBox(QWidget* parent, EventSink raise, std::shared_ptr<Volumes> volumes);
 
     Text path() const override { return path_; }
     void setPath(const Text& path) override;
@@ -36,26 +36,20 @@ protected:
     bool viewportEvent(QEvent* event) override;
 
 private:
-    struct Listing {
-        int error = 0;
-        NameList folders;
-        NameList maybeFolders;  // symbolic links and entries of unknown kind: asked one by one
-    };
-    static Listing listFolders(const Text& directory);
-
-    void moveTo(const Text& target, const std::vector<posix::Mount>& mounts);
+    void moveTo(const Text& target, const std::vector<Mount>& mounts);
     void refuse();
     void showVolume(const Text& root);
     void loadChildren(browse::Folder* folder);
-    void showListing(browse::Folder& folder, Listing listing);
+    void showListing(browse::Folder& folder, SubfolderListing listing);
     void keepCurrentInView(const browse::Folder& folder);
     browse::Folder* folderAt(const QPersistentModelIndex& index) const;
 
     EventSink raise_;
+    std::shared_ptr<Volumes> volumes_;
     FolderTreeModel model_{nullptr};
     Text root_;
     Text path_;
-    std::vector<posix::Mount> mounts_;  // the table under which the folder on show was read
+    std::vector<Mount> mounts_;  // the table under which the folder on show was read
     unsigned move_ = 0;  // counts moves, so that a late answer knows it was overtaken
     unsigned startMove_ = 0;
     QPointer<VolumeBox> drives_;

@@ -28,7 +28,11 @@ public:
 
 }  // namespace
 
-QtRuntime::QtRuntime(QApplication& application) : application_(application) {
+QtRuntime::QtRuntime(QApplication& application, std::shared_ptr<Volumes> volumes)
+    : application_(application),
+      volumes_(std::move(volumes)),
+      listingFileSystem_(volumes_->openFileSystem()),
+      handlersFileSystem_(volumes_->openFileSystem()) {
     application_.setQuitOnLastWindowClosed(false);
     application_.installEventFilter(new PopupKeys(&application_));
     // Styles mark the focused control only after a Tab, and forget the mark at a click; a

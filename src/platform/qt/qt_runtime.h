@@ -7,9 +7,9 @@
 #include <memory>
 #include <vector>
 
-#include "platform/posix/posix_file_system.h"
 #include "platform/qt/patient_file_system.h"
 #include "platform/qt/qt_window.h"
+#include "platform/volumes.h"
 #include "platform/window_runtime.h"
 
 class QApplication;
@@ -18,7 +18,8 @@ namespace platform::qt {
 
 class QtRuntime final : public WindowRuntime {
 public:
-    explicit QtRuntime(QApplication& application);
+    // Every question the windows ask a volume goes to `volumes`.
+    QtRuntime(QApplication& application, std::shared_ptr<Volumes> volumes);
     ~QtRuntime() override;
     QtRuntime(const QtRuntime&) = delete;
     QtRuntime& operator=(const QtRuntime&) = delete;
@@ -33,8 +34,9 @@ public:
     void onVolumeWaiting(std::function<void(VolumeWait)> told) override {
         handlersFileSystem_.onWaiting(std::move(told));
     }
-    // For controls that list folders away from the event loop: their calls may outlive the runtime.
-    std::shared_ptr<FileSystem> sharedFileSystem() const { return fileSystem_; }
+    // For controls that ask volumes away from the event loop: their calls may outlive the runtime.
+    const std::shared_ptr<Volumes>& volumes() const { return volumes_; }
+    const std::shared_ptr<FileSystem>& listingFileSystem() const { return listingFileSystem_; }
 
     // The open windows, oldest first.
     std::vector<QtWindow*> openWindows() const;
@@ -50,8 +52,9 @@ private:
     void runAtExitRoutines();
 
     QApplication& application_;
-    std::shared_ptr<posix::PosixFileSystem> fileSystem_ = std::make_shared<posix::PosixFileSystem>();
-    PatientFileSystem handlersFileSystem_{std::make_shared<posix::PosixFileSystem>()};
+    std::shared_ptr<Volumes> volumes_;
+    std::shared_ptr<FileSystem> listingFileSystem_;
+    PatientFileSystem handlersFileSystem_;
     std::vector<std::unique_ptr<QtWindow>> windows_;
     std::vector<std::unique_ptr<QtWindow>> closedDuringHandler_;
     int handlersRunning_ = 0;

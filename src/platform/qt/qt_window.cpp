@@ -150,8 +150,7 @@ QPixmap pictureNamed(const Text& name, QSize size) {
 }
 
 // The widget for one row of a design, raising its events through `raise`.
-QWidget* makeControl(const ControlDesign& design, QWidget* container, const EventSink& raise,
-                     const std::shared_ptr<FileSystem>& fileSystem) {
+QWidget* makeControl(const ControlDesign& design, QWidget* container, const EventSink& raise, const QtRuntime& runtime) {
     switch (design.kind) {
         case ControlKind::Label:
         case ControlKind::PictureLabel: {
@@ -192,9 +191,9 @@ QWidget* makeControl(const ControlDesign& design, QWidget* container, const Even
             combo->setCurrentIndex(-1);  // the window's own handlers choose the first selection
             return combo;
         }
-        case ControlKind::ListBox: return new MultiSelectListBox(container, raise, fileSystem);
-        case ControlKind::DriveBox: return new VolumeBox(container, raise);
-        case ControlKind::DirectoryBox: return new DirectoryTreeBox(container, raise);
+        case ControlKind::ListBox: return new MultiSelectListBox(container, raise, runtime.listingFileSystem());
+        case ControlKind::DriveBox: return new VolumeBox(container, raise, runtime.volumes());
+        case ControlKind::DirectoryBox: return new DirectoryTreeBox(container, raise, runtime.volumes());
         case ControlKind::ReportList: return new ReportTable(container, design.columns);
         case ControlKind::GroupBox: return new QGroupBox(toDisplay(design.caption), container);
     }
@@ -251,8 +250,7 @@ void QtWindow::build() {
     for (const ControlDesign& design : design_.controls) {
         QWidget* container = design.parent.empty() ? widget_.data() : control(design.parent);
         const Text name = design.name;
-        QWidget* built = makeControl(design, container, [this, name](Event event) { raise(name, event); },
-                                     runtime_.sharedFileSystem());
+        QWidget* built = makeControl(design, container, [this, name](Event event) { raise(name, event); }, runtime_);
         built->setObjectName(toDisplay(design.name));
         const bool isCombo = design.kind == ControlKind::ComboBox || design.kind == ControlKind::DriveBox;
         built->setGeometry(design.left, design.top, design.width,

@@ -3,8 +3,6 @@
 
 #include "platform/qt/volume_box.h"
 
-#include <fcntl.h>
-#include <sys/statfs.h>
 #include <unistd.h>
 
 #include <QApplication>
@@ -15,7 +13,6 @@
 #include "platform/posix/mount_table.h"
 #include "platform/qt/name_display.h"
 #include "platform/qt/text_conversion.h"
-#include "platform/qt/volumes.h"
 
 namespace platform::qt {
 namespace {
@@ -28,10 +25,10 @@ QString shownRoot(const Text& root, bool answered) {
 
 }  // namespace
 
-VolumeBox::VolumeBox(QWidget* parent, EventSink raise) : QComboBox(parent), raise_(std::move(raise)) {
+VolumeBox::VolumeBox(QWidget* parent, EventSink raise, std::shared_ptr<Volumes> volumes)
+    : QComboBox(parent), raise_(std::move(raise)), volumes_(std::move(volumes)) {
     offerVolumes();
-    // The kernel flags the mount table for poll() with POLLPRI whenever a volume comes or goes.
-    mountTable_ = ::open("/proc/self/mountinfo", O_RDONLY | O_CLOEXEC);
+    mountTable_ = posix::openMountTableForWatching();
     if (mountTable_ >= 0) {
         mountChanges_ = new QSocketNotifier(mountTable_, QSocketNotifier::Exception, this);
         connect(mountChanges_, &QSocketNotifier::activated, this, [this] {
@@ -83,7 +80,7 @@ void VolumeBox::showVolume(const Text& root) {
 }
 
 void VolumeBox::offerVolumes() {
-    std::vector<Text> roots = posix::recognisableVolumes(posix::readMountTable(), homeDirectory());
+    std::vector<Text> roots = recognisableVolumes(volumes_->mountTable(), volumes_->homeDirectory());
     // The volume on show stays, even gone, until another is chosen: the box shows what the tree does.
     if (!shown_.empty() && std::find(roots.begin(), roots.end(), shown_) == roots.end()) roots.push_back(shown_);
     // What the box learnt of a volume still listed carries over.
@@ -116,13 +113,7 @@ void VolumeBox::offerVolumes() {
 
 void VolumeBox::ask(const Text& root) {
     const bool atOnce = calls_.run<bool>(
-        [root] {
-            struct statfs info {};
-            // Any answer, a refusal too, shows that the volume answers.
-            (void)::statfs(root.c_str(), &info);
-            return true;
-        },
-        std::chrono::milliseconds(0), [this, root](bool) {
+        [volumes = volumes_, root] { return volumes->answers(root); }, std::chrono::milliseconds(0), [this, root](bool) {
             --asking_;
             markAnswered(root, true);
         });
@@ -147,7 +138,7 @@ void VolumeBox::choose(int index) {
     const Text root = fromBytes(itemData(index).toByteArray());
     // A volume may have gone since the list was made: refused, and the box goes back to what
     // the tree shows.
-    if (!posix::isMountPoint(posix::readMountTable(), root)) {
+    if (!isMountPoint(volumes_->mountTable(), root)) {
         QApplication::beep();
         const Text back = shown_;
         shown_.clear();

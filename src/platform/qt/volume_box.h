@@ -11,6 +11,7 @@
 #include "platform/controls.h"
 #include "platform/qt/background_call.h"
 #include "platform/qt/event_sink.h"
+#include "platform/volumes.h"
 
 namespace platform::qt {
 
@@ -19,7 +20,7 @@ namespace platform::qt {
 // volumes as they come and go.
 class VolumeBox final : public QComboBox, public DriveBox {
 public:
-    VolumeBox(QWidget* parent, EventSink raise);
+    VolumeBox(QWidget* parent, EventSink raise, std::shared_ptr<Volumes> volumes);
     ~VolumeBox() override;
 
     Text drive() const override;
@@ -43,6 +44,7 @@ private:
     void addVolume(const QString& text, const Text& root);
 
     EventSink raise_;
+    std::shared_ptr<Volumes> volumes_;
     std::function<void()> volumesChanged_;
     Text shown_;
     // Each offered volume's row: every answer finds its row at once, among thousands of volumes.
