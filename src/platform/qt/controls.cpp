@@ -10,7 +10,6 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QTimer>
 #include <QStyleOptionHeader>
 
 #include <algorithm>
@@ -179,30 +178,28 @@ void MultiSelectListBox::clear() {
 }
 
 void MultiSelectListBox::fillFrom(const Text& folder, std::function<FolderContents(FileSystem&)> listing) {
-    const unsigned fill = ++fill_;
+    ++fill_;
+    fillingFolder_ = folder;
     listedFolder_ = {};
     if (const auto waiting = asked_.find(folder); waiting != asked_.end()) {
-        waiting->second.emplace(fill, std::move(listing));
-    } else {
-        ask(folder, fill, std::move(listing));
+        waiting->second.next.emplace(fill_, std::move(listing));
+        showFilling(waiting->second.unanswered ? Filling::Unanswered : Filling::Reading);
+        return;
     }
-    // Answered at once, and shown.
-    if (!asked_.contains(folder)) return;
-    showFilling(Filling::Reading);
-    QTimer::singleShot(UnansweredAfter, this, [this, fill] {
-        if (fill == fill_ && filling_ == Filling::Reading) showFilling(Filling::Unanswered);
-    });
+    ask(folder, fill_, std::move(listing));
+    // Not answered at once.
+    if (asked_.contains(folder)) showFilling(Filling::Reading);
 }
 
 void MultiSelectListBox::ask(const Text& folder, unsigned fill, std::function<FolderContents(FileSystem&)> listing) {
-    asked_.emplace(folder, std::nullopt);
-    calls_.run<FolderContents>(
-        [fileSystem = fileSystem_, listing = std::move(listing)] { return listing(*fileSystem); }, Patience,
+    asked_.emplace(folder, Asked{});
+    calls_.ask<FolderContents>(
+        {}, [fileSystem = fileSystem_, listing = std::move(listing)] { return listing(*fileSystem); }, Patience,
         [this, fill, folder](FolderContents contents) {
             auto next = asked_.extract(folder);
             // Chosen again meanwhile: asked once more, now that the folder answers.
-            if (next && next.mapped()) {
-                auto [laterFill, laterListing] = std::move(*next.mapped());
+            if (next && next.mapped().next) {
+                auto [laterFill, laterListing] = std::move(*next.mapped().next);
                 if (laterFill == fill_) {
                     ask(folder, laterFill, std::move(laterListing));
                     return;
@@ -212,6 +209,12 @@ void MultiSelectListBox::ask(const Text& folder, unsigned fill, std::function<Fo
             showFilling(Filling::Done);
             listedFolder_ = contents.folder;
             addItems(std::move(contents.names));
+        },
+        [this, folder] {
+            const auto waiting = asked_.find(folder);
+            if (waiting == asked_.end()) return;
+            waiting->second.unanswered = true;
+            if (fillingFolder_ == folder && filling_ == Filling::Reading) showFilling(Filling::Unanswered);
         });
 }
 

@@ -122,7 +122,12 @@ private:
     Filling filling_ = Filling::Done;
     // Folders asked and not answered yet, with the fill that waits for each to answer: a volume
     // that hangs holds one thread a folder, however often the folder is chosen.
-    std::unordered_map<Text, std::optional<std::pair<unsigned, std::function<FolderContents(FileSystem&)>>>> asked_;
+    struct Asked {
+        bool unanswered = false;
+        std::optional<std::pair<unsigned, std::function<FolderContents(FileSystem&)>>> next;
+    };
+    std::unordered_map<Text, Asked> asked_;
+    Text fillingFolder_;
     BackgroundCalls calls_{this};
 };
 

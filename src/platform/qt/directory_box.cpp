@@ -5,7 +5,6 @@
 
 #include <QEvent>
 #include <QHeaderView>
-#include <QTimer>
 #include <algorithm>
 #include <memory>
 
@@ -44,7 +43,7 @@ DirectoryTreeBox::DirectoryTreeBox(QWidget* parent, EventSink raise, std::shared
     connect(this, &QTreeView::expanded, this, [this](const QModelIndex& index) { loadChildren(model_.folderAt(index)); });
     connect(this, &QTreeView::doubleClicked, this, [this](const QModelIndex&) { raise_(Event::DoubleClicked); });
     // The start folder's volume may not answer: the tree shows the root until it does.
-    const bool atOnce = calls_.run<Text>([volumes = volumes_] { return volumes->startDirectory(); }, Patience, [this](Text start) {
+    const bool atOnce = calls_.ask<Text>({}, [volumes = volumes_] { return volumes->startDirectory(); }, Patience, [this](Text start) {
         if (move_ == startMove_) setPath(start);
     });
     if (atOnce) return;
@@ -152,15 +151,14 @@ void DirectoryTreeBox::loadChildren(Folder* folder) {
     if (!folder || !model_.tree().startReading(*folder)) return;
     const Text directory = folder->path;
     const QPersistentModelIndex at(model_.indexOf(*folder));
-    const bool atOnce = calls_.ask<SubfolderListing>(
+    calls_.ask<SubfolderListing>(
         "folders in:" + directory, [volumes = volumes_, directory] { return volumes->subfolders(directory); }, NoWait,
         [this, at](SubfolderListing listing) {
             if (Folder* read = folderAt(at)) showListing(*read, std::move(listing));
+        },
+        [this, at] {
+            if (Folder* waiting = folderAt(at)) model_.tree().stillReading(*waiting);
         });
-    if (atOnce) return;
-    QTimer::singleShot(UnansweredAfter, this, [this, at] {
-        if (Folder* waiting = folderAt(at)) model_.tree().stillReading(*waiting);
-    });
 }
 
 void DirectoryTreeBox::showListing(Folder& folder, SubfolderListing listing) {
@@ -171,8 +169,7 @@ void DirectoryTreeBox::showListing(Folder& folder, SubfolderListing listing) {
     // in without them, and links still unanswered after a while show as not answering.
     const Text directory = folder.path;
     const QPersistentModelIndex at(model_.indexOf(folder));
-    auto answered = std::make_shared<bool>(false);
-    const bool atOnce = calls_.ask<NameList>(
+    calls_.ask<NameList>(
         "linked folders in:" + directory,
         [volumes = volumes_, directory, maybe = listing.maybeFolders] {
             NameList folders;
@@ -181,20 +178,19 @@ void DirectoryTreeBox::showListing(Folder& folder, SubfolderListing listing) {
             }
             return folders;
         },
-        NoWait, [this, at, answered](NameList folders) {
-            *answered = true;
+        NoWait,
+        [this, at](NameList folders) {
             if (Folder* read = folderAt(at)) {
                 model_.tree().linksAnswered(*read, folders);
                 keepCurrentInView(*read);
             }
+        },
+        [this, at, maybe = listing.maybeFolders] {
+            if (Folder* read = folderAt(at)) {
+                model_.tree().linksUnanswered(*read, maybe);
+                keepCurrentInView(*read);
+            }
         });
-    if (atOnce) return;
-    QTimer::singleShot(UnansweredAfter, this, [this, at, answered, maybe = std::move(listing.maybeFolders)] {
-        Folder* read = folderAt(at);
-        if (*answered || !read) return;
-        model_.tree().linksUnanswered(*read, maybe);
-        keepCurrentInView(*read);
-    });
 }
 
 void DirectoryTreeBox::keepCurrentInView(const Folder& folder) {

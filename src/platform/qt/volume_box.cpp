@@ -6,7 +6,6 @@
 #include <unistd.h>
 
 #include <QApplication>
-#include <QTimer>
 #include <algorithm>
 #include <unordered_map>
 
@@ -112,16 +111,13 @@ void VolumeBox::offerVolumes() {
 }
 
 void VolumeBox::ask(const Text& root) {
-    const bool atOnce = calls_.run<bool>(
-        [volumes = volumes_, root] { return volumes->answers(root); }, std::chrono::milliseconds(0), [this, root](bool) {
-            --asking_;
-            markAnswered(root, true);
+    calls_.ask<bool>(
+        {}, [volumes = volumes_, root] { return volumes->answers(root); }, std::chrono::milliseconds(0),
+        [this, root](bool) { markAnswered(root, true); },
+        [this, root] {
+            const int index = indexOf(root);
+            if (index >= 0 && !itemData(index, AnsweredRole).isValid()) markAnswered(root, false);
         });
-    if (atOnce) return;
-    QTimer::singleShot(UnansweredAfter, this, [this, root] {
-        const int index = indexOf(root);
-        if (index >= 0 && !itemData(index, AnsweredRole).isValid()) markAnswered(root, false);
-    });
 }
 
 void VolumeBox::markAnswered(const Text& root, bool answered) {

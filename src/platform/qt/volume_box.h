@@ -51,7 +51,6 @@ private:
     std::unordered_map<Text, int> rows_;
     int indexAtPopup_ = -1;
     bool quiet_ = false;
-    int asking_ = 0;
     int mountTable_ = -1;
     QSocketNotifier* mountChanges_ = nullptr;
     BackgroundCalls calls_{this};
