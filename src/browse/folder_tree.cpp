@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "platform/names/name_order.h"
+#include "platform/volume_texts.h"
 
 namespace browse {
 namespace {
@@ -65,8 +66,8 @@ FolderMark FolderTree::markOf(const Folder& folder) {
 
 std::string_view FolderTree::placeholderText(const Folder& folder) {
     switch (folder.state) {
-        case FolderState::Reading: return "正在读取…";
-        case FolderState::Unanswered: return "无响应，正在等待…";
+        case FolderState::Reading: return platform::Reading;
+        case FolderState::Unanswered: return platform::FolderStillReading;
         default: return "";
     }
 }

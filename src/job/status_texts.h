@@ -5,6 +5,8 @@
 
 #include <string_view>
 
+#include "platform/volume_texts.h"
+
 namespace job {
 
 inline constexpr std::string_view ChosenCountPrefix = "共选择 ";
@@ -17,6 +19,6 @@ inline constexpr std::string_view UndoInProgress = "正在撤销 ";
 inline constexpr std::string_view UndoFinished = "撤销改名结束,请查看!";
 inline constexpr std::string_view UndoFailed = "撤销失败";
 // After the progress of a walk that a volume keeps waiting.
-inline constexpr std::string_view VolumeNotAnswering = "（无响应）";
+inline constexpr std::string_view VolumeNotAnswering = platform::NotAnsweringMark;
 
 }  // namespace job

@@ -18,6 +18,7 @@
 #include "platform/qt/name_display.h"
 #include "platform/qt/table_model.h"
 #include "platform/qt/text_conversion.h"
+#include "platform/volume_texts.h"
 
 namespace platform::qt {
 
@@ -221,10 +222,10 @@ void MultiSelectListBox::ask(const Text& folder, unsigned fill, std::function<Fo
 void MultiSelectListBox::showFilling(Filling filling) {
     if (filling == filling_) return;
     filling_ = filling;
-    const char* said = filling == Filling::Reading      ? "正在读取…"
-                       : filling == Filling::Unanswered ? "无响应：所在的卷没有回答，正在等待"
-                                                        : "";
-    setAccessibleDescription(QString::fromUtf8(said));
+    const std::string_view said = filling == Filling::Reading      ? platform::Reading
+                                  : filling == Filling::Unanswered ? platform::ListStillReading
+                                                                   : std::string_view();
+    setAccessibleDescription(toDisplay(said));
     viewport()->update();
 }
 

@@ -6,6 +6,8 @@
 #include <cstring>
 
 #include "platform/qt/name_display.h"
+#include "platform/qt/text_conversion.h"
+#include "platform/volume_texts.h"
 
 namespace platform::qt {
 
@@ -71,7 +73,7 @@ QString FolderTreeModel::shownText(const QModelIndex& index) const {
     const browse::FolderMark mark = folder ? FolderTree::markOf(*folder) : browse::FolderMark::None;
     if (mark == browse::FolderMark::None) return name;
     const QString why = mark == browse::FolderMark::Failed ? QString::fromLocal8Bit(std::strerror(folder->error))
-                                                           : QString::fromUtf8("无响应");
+                                                           : toDisplay(platform::FolderNotAnswering);
     return name + QString::fromUtf8("（") + why + QString::fromUtf8("）");
 }
 

@@ -6,8 +6,9 @@
 #include <QComboBox>
 #include <QSocketNotifier>
 #include <functional>
-#include <unordered_map>
+#include <memory>
 
+#include "browse/volume_list.h"
 #include "platform/controls.h"
 #include "platform/qt/background_call.h"
 #include "platform/qt/event_sink.h"
@@ -15,10 +16,9 @@
 
 namespace platform::qt {
 
-// The mounted volumes, from the mount table alone. Each is asked whether it answers away from
-// the event loop; one that does not is greyed and marked until it does. The list follows
-// volumes as they come and go.
-class VolumeBox final : public QComboBox, public DriveBox {
+// Shows the volumes that a VolumeList offers, greying and marking one that does not answer,
+// and follows volumes as they come and go.
+class VolumeBox final : public QComboBox, public DriveBox, private browse::VolumeListObserver {
 public:
     VolumeBox(QWidget* parent, EventSink raise, std::shared_ptr<Volumes> volumes);
     ~VolumeBox() override;
@@ -36,24 +36,19 @@ protected:
     void showPopup() override;
 
 private:
-    void offerVolumes();
-    void ask(const Text& root);
-    void markAnswered(const Text& root, bool answered);
+    void volumesOffered() override;
+    void volumeChanged(std::size_t row) override;
     void choose(int index);
-    int indexOf(const Text& root) const;
-    void addVolume(const QString& text, const Text& root);
+    void showShownVolume();
 
     EventSink raise_;
-    std::shared_ptr<Volumes> volumes_;
     std::function<void()> volumesChanged_;
-    Text shown_;
-    // Each offered volume's row: every answer finds its row at once, among thousands of volumes.
-    std::unordered_map<Text, int> rows_;
     int indexAtPopup_ = -1;
     bool quiet_ = false;
+    BackgroundCalls calls_{this};
+    browse::VolumeList list_;
     int mountTable_ = -1;
     QSocketNotifier* mountChanges_ = nullptr;
-    BackgroundCalls calls_{this};
 };
 
 }  // namespace platform::qt
