@@ -7,6 +7,7 @@
 #include <unordered_set>
 #include <utility>
 
+#include "platform/mount.h"
 #include "platform/names/name_order.h"
 #include "platform/volume_texts.h"
 
@@ -35,6 +36,7 @@ std::size_t placeAmong(const NameList& names, std::string_view name) {
 }  // namespace
 
 void FolderTree::showTop(std::string root) {
+    ++generation_;
     top_ = std::make_unique<Folder>();
     top_->path = std::move(root);
 }
@@ -127,7 +129,7 @@ void FolderTree::linksAnswered(Folder& folder, const NameList& folders) {
     add(folder, folders);
 }
 
-Folder& FolderTree::subfolder(Folder& folder, std::string_view name) {
+std::size_t FolderTree::indexOf(const Folder& folder, std::string_view name, bool& found) {
     const NameList& names = folder.subfolders;
     // Names in natural order may differ and still be equal in it (case): look at each.
     std::size_t index = static_cast<std::size_t>(
@@ -135,10 +137,36 @@ Folder& FolderTree::subfolder(Folder& folder, std::string_view name) {
                          [](std::string_view l, std::string_view r) { return platform::naturalLess(l, r); }) -
         names.begin());
     for (; index < names.size() && !platform::naturalLess(name, names[index]); ++index) {
-        if (names[index] == name) return *folderAt(folder, firstSubfolderRow(folder) + index);
+        if (names[index] == name) {
+            found = true;
+            return index;
+        }
     }
-    insert(folder, index, NameList{name});
+    found = false;
+    return index;
+}
+
+Folder& FolderTree::subfolder(Folder& folder, std::string_view name) {
+    bool found = false;
+    const std::size_t index = indexOf(folder, name, found);
+    if (!found) insert(folder, index, NameList{name});
     return *folderAt(folder, firstSubfolderRow(folder) + index);
+}
+
+Folder* FolderTree::find(std::string_view path) const {
+    Folder* folder = top_.get();
+    if (!folder || !platform::isAtOrBelow(path, folder->path)) return nullptr;
+    std::size_t at = folder->path.size();
+    while (folder && at < path.size()) {
+        while (at < path.size() && path[at] == Separator) ++at;
+        const std::size_t end = std::min(path.find(Separator, at), path.size());
+        if (end == at) break;
+        bool found = false;
+        const std::size_t index = indexOf(*folder, path.substr(at, end - at), found);
+        folder = found ? folder->opened[index].get() : nullptr;
+        at = end;
+    }
+    return folder;
 }
 
 void FolderTree::add(Folder& folder, NameList names) {

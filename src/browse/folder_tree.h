@@ -53,8 +53,16 @@ public:
 
     // Not told to the observer: everything shown changes.
     void showTop(std::string root);
-    void clear() { top_.reset(); }
+    void clear() {
+        top_.reset();
+        ++generation_;
+    }
     Folder* top() const { return top_.get(); }
+    // Counts the trees shown, so that an answer about a folder of an earlier one is not taken
+    // for one about this one's folder of the same path.
+    unsigned generation() const { return generation_; }
+    // The folder at this path, where the tree has made it.
+    Folder* find(std::string_view path) const;
 
     static bool hasPlaceholder(const Folder& folder) {
         return folder.state != FolderState::Read && folder.state != FolderState::Failed;
@@ -95,8 +103,13 @@ private:
     void insert(Folder& folder, std::size_t at, const platform::NameList& names);
     void remove(Folder& folder, std::size_t at, std::size_t count);
 
+    // The index of the subfolder of this name, or where it would go: after the names equal to it
+    // in natural order.
+    static std::size_t indexOf(const Folder& folder, std::string_view name, bool& found);
+
     FolderTreeObserver& observer_;
     std::unique_ptr<Folder> top_;
+    unsigned generation_ = 0;
 };
 
 }  // namespace browse

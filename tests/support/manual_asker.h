@@ -3,10 +3,12 @@
 
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <deque>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <utility>
 
 #include "platform/asker.h"
@@ -27,6 +29,15 @@ public:
         answering.swap(waiting_);
         for (Question& question : answering) question.answer(question.work());
     }
+    // The first waiting question that begins so ("folders in:") is answered now.
+    void answerFirst(std::string_view beginning) {
+        const auto question = std::find_if(waiting_.begin(), waiting_.end(),
+                                           [&](const Question& q) { return q.text.starts_with(beginning); });
+        if (question == waiting_.end()) return;
+        Question answering = std::move(*question);
+        waiting_.erase(question);
+        answering.answer(answering.work());
+    }
     // The waiting questions have kept the window waiting past UnansweredAfter.
     void waitPastPatience() {
         for (Question& question : waiting_) {
@@ -35,18 +46,19 @@ public:
     }
 
 protected:
-    bool askShared(std::string, std::function<SharedResult()> work, std::chrono::milliseconds,
+    bool askShared(std::string text, std::function<SharedResult()> work, std::chrono::milliseconds,
                    std::function<void(const SharedResult&)> answer, std::function<void()> unanswered) override {
         if (atOnce_) {
             answer(work());
             return true;
         }
-        waiting_.push_back({std::move(work), std::move(answer), std::move(unanswered)});
+        waiting_.push_back({std::move(text), std::move(work), std::move(answer), std::move(unanswered)});
         return false;
     }
 
 private:
     struct Question {
+        std::string text;
         std::function<SharedResult()> work;
         std::function<void(const SharedResult&)> answer;
         std::function<void()> unanswered;

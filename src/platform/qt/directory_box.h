@@ -3,13 +3,12 @@
 
 #pragma once
 
-#include <QPersistentModelIndex>
 #include <QPointer>
 #include <QTreeView>
+#include <memory>
 
-#include "browse/folder_tree.h"
+#include "browse/folder_browser.h"
 #include "platform/controls.h"
-#include "platform/name_list.h"
 #include "platform/qt/background_call.h"
 #include "platform/qt/event_sink.h"
 #include "platform/qt/folder_tree_model.h"
@@ -18,15 +17,15 @@
 
 namespace platform::qt {
 
-// A tree of the current volume's directories with exact byte names. Folders are read away from
-// the event loop: a folder whose volume does not answer is greyed and marked until it does, one
-// that cannot be read is greyed with the system's reason.
-class DirectoryTreeBox final : public QTreeView, public DirectoryBox {
+// Shows the folders of the volume a FolderBrowser is on, with exact byte names: a folder whose
+// volume does not answer greyed and marked until it does, one that cannot be read greyed with
+// the system's reason.
+class DirectoryTreeBox final : public QTreeView, public DirectoryBox, private browse::FolderBrowserView {
 public:
     DirectoryTreeBox(QWidget* parent, EventSink raise, std::shared_ptr<Volumes> volumes);
 
-    Text path() const override { return path_; }
-    void setPath(const Text& path) override;
+    Text path() const override { return browser_.path(); }
+    void setPath(const Text& path) override { browser_.request(path); }
 
     // From now on the drive box shows the volume that the tree shows.
     void showVolumesIn(VolumeBox* drives);
@@ -36,24 +35,18 @@ protected:
     bool viewportEvent(QEvent* event) override;
 
 private:
-    void moveTo(const Text& target, const std::vector<Mount>& mounts);
-    void refuse();
-    void showVolume(const Text& root);
-    void loadChildren(browse::Folder* folder);
-    void showListing(browse::Folder& folder, SubfolderListing listing);
-    void keepCurrentInView(const browse::Folder& folder);
-    browse::Folder* folderAt(const QPersistentModelIndex& index) const;
+    void showTop(const std::string& root) override { model_.showTop(root); }
+    void clearTree() override { model_.clear(); }
+    void openFolder(const browse::Folder& folder) override { expand(model_.indexOf(folder)); }
+    void showFolder(const browse::Folder& folder) override;
+    void showVolume(const std::string& root) override;
+    void foldersCame(const browse::Folder& folder) override;
 
     EventSink raise_;
-    std::shared_ptr<Volumes> volumes_;
     FolderTreeModel model_{nullptr};
-    Text root_;
-    Text path_;
-    std::vector<Mount> mounts_;  // the table under which the folder on show was read
-    unsigned move_ = 0;  // counts moves, so that a late answer knows it was overtaken
-    unsigned startMove_ = 0;
     QPointer<VolumeBox> drives_;
     BackgroundCalls calls_{this};
+    browse::FolderBrowser browser_;
 };
 
 }  // namespace platform::qt
