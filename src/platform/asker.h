@@ -42,16 +42,19 @@ public:
         }
         return askShared(
             std::move(question),
-            [work = std::move(work)]() -> std::shared_ptr<const void> { return std::make_shared<const Result>(work()); },
-            patience,
-            [answer = std::move(answer)](const std::shared_ptr<const void>& result) {
-                answer(*std::static_pointer_cast<const Result>(result));
+            [work = std::move(work)]() -> SharedResult { return std::make_shared<Result>(work()); }, patience,
+            [answer = std::move(answer)](const SharedResult& result) {
+                // The one asker of a question takes its answer whole: a listing of a million names
+                // is not copied on its way.
+                const bool alone = result.use_count() == 1;
+                Result& given = *std::static_pointer_cast<Result>(result);
+                alone ? answer(std::move(given)) : answer(given);
             },
             std::move(unanswered));
     }
 
 protected:
-    using SharedResult = std::shared_ptr<const void>;
+    using SharedResult = std::shared_ptr<void>;
     virtual bool askShared(std::string question, std::function<SharedResult()> work, std::chrono::milliseconds patience,
                            std::function<void(const SharedResult&)> answer, std::function<void()> unanswered) = 0;
 };

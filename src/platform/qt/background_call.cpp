@@ -25,13 +25,15 @@ struct BackgroundCalls::Call : std::enable_shared_from_this<Call> {
     SharedResult result;
     std::function<void(const SharedResult&)> answer;
     bool abandoned = false;
+    bool answeredOnce = false;  // the result may since have been handed over
 
     // On the asking thread.
-    void give(const SharedResult& given, Mailbox& mailbox) {
+    void give(SharedResult given, Mailbox& mailbox) {
         bool late = false;
         {
             std::lock_guard lock(mutex);
-            result = given;
+            result = std::move(given);
+            answeredOnce = true;
             answered.notify_all();
             late = abandoned;
         }
@@ -49,7 +51,7 @@ struct BackgroundCalls::Call : std::enable_shared_from_this<Call> {
     }
     bool isAnswered() {
         std::lock_guard lock(mutex);
-        return result != nullptr;
+        return answeredOnce;
     }
     // On the event-loop thread.
     void handOver() {
@@ -57,7 +59,7 @@ struct BackgroundCalls::Call : std::enable_shared_from_this<Call> {
         std::function<void(const SharedResult&)> taken = std::move(answer);
         answer = nullptr;
         if (!taken || !result) return;
-        const SharedResult given = result;
+        const SharedResult given = std::move(result);
         lock.unlock();
         taken(given);
     }
@@ -107,20 +109,24 @@ bool BackgroundCalls::askShared(std::string question, std::function<SharedResult
     if (!asked) {
         ++inFlight_;
         std::thread([askers, question = std::move(question), work = std::move(work)] {
-            const SharedResult result = work();
+            SharedResult result = work();
             std::vector<std::pair<std::shared_ptr<Call>, std::shared_ptr<Mailbox>>> waiting;
             {
                 std::lock_guard lock(questionsMutex_);
                 if (!question.empty()) openQuestions_.erase(question);
                 waiting = std::move(askers->waiting);
             }
-            for (auto& [waitingCall, mailbox] : waiting) waitingCall->give(result, *mailbox);
+            // The last asker is given the worker's own hold on the answer.
+            for (std::size_t asker = 0; asker < waiting.size(); ++asker) {
+                const auto& [waitingCall, mailbox] = waiting[asker];
+                waitingCall->give(asker + 1 == waiting.size() ? std::move(result) : result, *mailbox);
+            }
             --inFlight_;
         }).detach();
     }
     {
         std::unique_lock lock(call->mutex);
-        if (!call->answered.wait_for(lock, patience, [&] { return call->result != nullptr; })) {
+        if (!call->answered.wait_for(lock, patience, [&] { return call->answeredOnce; })) {
             call->abandoned = true;
             lock.unlock();
             if (unanswered && receiver) {
