@@ -7,12 +7,11 @@
 #include <algorithm>
 
 #include "platform/qt/text_conversion.h"
-#include "platform/volume_texts.h"
 
 namespace platform::qt {
 
 MultiSelectListBox::MultiSelectListBox(QWidget* parent, EventSink raise, std::shared_ptr<FileSystem> fileSystem)
-    : QListView(parent), model_(this), fileSystem_(std::move(fileSystem)) {
+    : QListView(parent), model_(this), listing_(std::move(fileSystem), calls_, *this) {
     setModel(&model_);
     setSelectionMode(QAbstractItemView::ExtendedSelection);
     // Items of one height are laid out in one quick pass; in batches, a million of them would
@@ -28,71 +27,28 @@ MultiSelectListBox::MultiSelectListBox(QWidget* parent, EventSink raise, std::sh
 }
 
 void MultiSelectListBox::clear() {
-    ++fill_;
-    listedFolder_ = {};
-    showFilling(Filling::Done);
+    listing_.clear();
     model_.clear();
 }
 
 void MultiSelectListBox::fillFrom(const Text& folder, std::function<FolderContents(FileSystem&)> listing) {
-    ++fill_;
-    fillingFolder_ = folder;
-    listedFolder_ = {};
-    if (const auto waiting = asked_.find(folder); waiting != asked_.end()) {
-        waiting->second.next.emplace(fill_, std::move(listing));
-        showFilling(waiting->second.unanswered ? Filling::Unanswered : Filling::Reading);
-        return;
-    }
-    ask(folder, fill_, std::move(listing));
-    // Not answered at once.
-    if (asked_.contains(folder)) showFilling(Filling::Reading);
+    listing_.fill(folder, std::move(listing));
 }
 
-void MultiSelectListBox::ask(const Text& folder, unsigned fill, std::function<FolderContents(FileSystem&)> listing) {
-    asked_.emplace(folder, Asked{});
-    calls_.ask<FolderContents>(
-        {}, [fileSystem = fileSystem_, listing = std::move(listing)] { return listing(*fileSystem); }, Patience,
-        [this, fill, folder](FolderContents contents) {
-            auto next = asked_.extract(folder);
-            // Chosen again meanwhile: asked once more, now that the folder answers.
-            if (next && next.mapped().next) {
-                auto [laterFill, laterListing] = std::move(*next.mapped().next);
-                if (laterFill == fill_) {
-                    ask(folder, laterFill, std::move(laterListing));
-                    return;
-                }
-            }
-            if (fill != fill_) return;
-            showFilling(Filling::Done);
-            listedFolder_ = contents.folder;
-            addItems(std::move(contents.names));
-        },
-        [this, folder] {
-            const auto waiting = asked_.find(folder);
-            if (waiting == asked_.end()) return;
-            waiting->second.unanswered = true;
-            if (fillingFolder_ == folder && filling_ == Filling::Reading) showFilling(Filling::Unanswered);
-        });
-}
-
-void MultiSelectListBox::showFilling(Filling filling) {
-    if (filling == filling_) return;
-    filling_ = filling;
-    const std::string_view said = filling == Filling::Reading      ? platform::Reading
-                                  : filling == Filling::Unanswered ? platform::ListStillReading
-                                                                   : std::string_view();
-    setAccessibleDescription(toDisplay(said));
+void MultiSelectListBox::fillingChanged(browse::Filling filling) {
+    setAccessibleDescription(toDisplay(browse::FileListing::textOf(filling)));
     viewport()->update();
 }
 
 void MultiSelectListBox::paintEvent(QPaintEvent* event) {
     QListView::paintEvent(event);
-    if (filling_ == Filling::Done) return;
+    if (listing_.filling() == browse::Filling::Done) return;
     QPainter painter(viewport());
     painter.setPen(palette().color(QPalette::Disabled, QPalette::Text));
     painter.drawText(viewport()->rect().adjusted(4, 4, -4, -4), Qt::AlignTop | Qt::AlignHCenter | Qt::TextWordWrap,
                      accessibleDescription());
 }
+
 void MultiSelectListBox::addItem(const Text& text) { model_.append({text}); }
 void MultiSelectListBox::addItems(NameList texts) { model_.append(std::move(texts)); }
 std::size_t MultiSelectListBox::itemCount() const { return model_.texts().size(); }

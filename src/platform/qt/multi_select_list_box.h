@@ -6,11 +6,10 @@
 #include <QListView>
 #include <functional>
 #include <memory>
-#include <optional>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
+#include "browse/file_listing.h"
 #include "platform/controls.h"
 #include "platform/qt/background_call.h"
 #include "platform/qt/event_sink.h"
@@ -18,7 +17,8 @@
 
 namespace platform::qt {
 
-class MultiSelectListBox final : public QListView, public ListBox {
+// A list of exact byte names with several selected at once, filled as a FileListing says.
+class MultiSelectListBox final : public QListView, public ListBox, private browse::FileListingView {
 public:
     MultiSelectListBox(QWidget* parent, EventSink raise, std::shared_ptr<FileSystem> fileSystem);
 
@@ -26,7 +26,7 @@ public:
     void addItem(const Text& text) override;
     void addItems(NameList texts) override;
     void fillFrom(const Text& folder, std::function<FolderContents(FileSystem&)> listing) override;
-    FolderId listedFolder() const override { return listedFolder_; }
+    FolderId listedFolder() const override { return listing_.listedFolder(); }
     std::size_t itemCount() const override;
     Text itemText(std::size_t index) const override;
     std::size_t selectedCount() const override;
@@ -38,25 +38,13 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    enum class Filling { Done, Reading, Unanswered };
-    void showFilling(Filling filling);
-    void ask(const Text& folder, unsigned fill, std::function<FolderContents(FileSystem&)> listing);
+    void fillingChanged(browse::Filling filling) override;
+    void namesCame(NameList names) override { addItems(std::move(names)); }
     std::vector<bool> selectionMarks() const;
 
     TextListModel model_;
-    std::shared_ptr<FileSystem> fileSystem_;
-    unsigned fill_ = 0;  // counts clears and fills, so that a late answer knows it was dropped
-    FolderId listedFolder_;
-    Filling filling_ = Filling::Done;
-    // Folders asked and not answered yet, with the fill that waits for each to answer: a volume
-    // that hangs holds one thread a folder, however often the folder is chosen.
-    struct Asked {
-        bool unanswered = false;
-        std::optional<std::pair<unsigned, std::function<FolderContents(FileSystem&)>>> next;
-    };
-    std::unordered_map<Text, Asked> asked_;
-    Text fillingFolder_;
     BackgroundCalls calls_{this};
+    browse::FileListing listing_;
 };
 
 }  // namespace platform::qt
