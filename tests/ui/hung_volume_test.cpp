@@ -6,6 +6,7 @@
 #include <QTest>
 #include <QTimer>
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -184,6 +185,27 @@ TEST_F(HungVolume, NumberingRenameAndUndoWaitForEachQuestionWithTheWindowsAnswer
         // The folder is held, and each file asked for: far more than one question.
         EXPECT_GE(questions, action == "numbering" ? 2U : 4U) << action;
     }
+}
+
+// "退出" ends the program while a rename waits for its volume, without waiting for the volume.
+TEST_F(HungVolume, ExitEndsTheProgramAtOnceWhileARenameWaitsForItsVolume) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const auto start = Clock::now();
+    EXPECT_EXIT(
+        {
+            importAndNumber();
+            runtime.atExit([this] { folder.reset(); });
+            volumes->holdQuestion(6);  // the rename of b.bmp: after the release, hold, ids, listing and a.bmp
+            QTimer watch;
+            QObject::connect(&watch, &QTimer::timeout, [&] {
+                if (volumes->holding() && volumes->heldQuestion().starts_with("rename")) click(main(), main_window::ExitButton);
+            });
+            watch.start(5);
+            rename();
+            std::_Exit(3);  // the rename came to its end: "退出" did not end the program
+        },
+        ::testing::ExitedWithCode(0), "");
+    EXPECT_LT(Clock::now() - start, SteeredVolumes::HeldAtMost);
 }
 
 TEST_F(HungVolume, TheFileSelectionWindowOpensAndFillsWhicheverQuestionWaits) {
