@@ -12,6 +12,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QTreeView>
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 #include <filesystem>
@@ -105,6 +106,10 @@ protected:
         for (int row = 0; row < model->rowCount(index); ++row) names << model->index(row, 0, index).data().toString();
         return names;
     }
+
+    // Numbering, the rename and Ctrl+Z on the files a.jpg, b.jpg and c.jpg at place, imported
+    // while it answered, with the server's processes stopped during each.
+    void hangAfterTheImport(const std::string& place, const std::vector<pid_t>& server);
 
     // Runs the action and says whether it came back while the volume may still be hung.
     static ::testing::AssertionResult answers(const std::function<void()>& action) {
@@ -386,14 +391,18 @@ TEST_F(VolumeBrowsing, AVolumeComingOrGoingAboveTheFolderOnShowMovesTheWholeWind
 
 // A volume that stops answering after the import: numbering, the rename and Ctrl+Z wait for it
 // with every window answering, say so, and end truthfully once it answers.
-TEST_F(VolumeBrowsing, AVolumeThatStopsAnsweringAfterTheImportHoldsUpNoWindow) {
-    TempFolder backing;
-    for (const char* name : {"a.jpg", "b.jpg", "c.jpg"}) backing.writeFile(name);
-    StandInDaemon usb(backing.path(), "/media/usb");
+void VolumeBrowsing::hangAfterTheImport(const std::string& place, const std::vector<pid_t>& server) {
+    const auto namesThere = [&] {
+        std::vector<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator(place)) {
+            if (entry.path().extension() == ".jpg") names.push_back(entry.path().filename());
+        }
+        std::sort(names.begin(), names.end());
+        return names;
+    };
     main_window::show(ui);
     QWidget* main = window(MainTitle);
-    job::importSelection(job, "/media/usb", {"a.jpg", "b.jpg", "c.jpg"},
-                         platform::posix::PosixFileSystem().folderId("/media/usb"));
+    job::importSelection(job, place, {"a.jpg", "b.jpg", "c.jpg"}, platform::posix::PosixFileSystem().folderId(place));
     const auto statusShown = [&] { return control<QLabel>(main, main_window::StatusLabel)->text(); };
     const auto resultsShown = [&] {
         QStringList results;
@@ -434,7 +443,7 @@ TEST_F(VolumeBrowsing, AVolumeThatStopsAnsweringAfterTheImportHoldsUpNoWindow) {
     for (const auto& action : actions) {
         SCOPED_TRACE(action.action);
         if (std::string(action.action) == "numbering") job.NumberingRule = {"A", "001", "1"};
-        StoppedProcesses stopped({usb.pid()}, StoppedFor);
+        StoppedProcesses stopped(server, StoppedFor);
         // Runs only if the event loop runs while the action waits on the volume.
         bool answered = false;
         QString statusWhileWaiting;
@@ -449,10 +458,26 @@ TEST_F(VolumeBrowsing, AVolumeThatStopsAnsweringAfterTheImportHoldsUpNoWindow) {
         if (action.saysNotAnswering) {
             EXPECT_TRUE(statusWhileWaiting.endsWith(shown("（无响应）"))) << statusWhileWaiting.toStdString();
         }
-        EXPECT_EQ(backing.names(), action.namesAfter);
+        EXPECT_EQ(namesThere(), action.namesAfter);
         EXPECT_EQ(resultsShown(), action.resultsAfter) << job.RenameTable.failureReason(0);
         EXPECT_TRUE(eventually([&] { return statusShown() == shown(action.statusAfter); })) << statusShown().toStdString();
     }
+}
+
+TEST_F(VolumeBrowsing, AStoppedFuseDaemonAfterTheImportHoldsUpNoWindow) {
+    TempFolder backing;
+    for (const char* name : {"a.jpg", "b.jpg", "c.jpg"}) backing.writeFile(name);
+    StandInDaemon usb(backing.path(), "/media/usb");
+    hangAfterTheImport("/media/usb", {usb.pid()});
+}
+
+TEST_F(VolumeBrowsing, AnSshfsShareWhoseServerStopsAfterTheImportHoldsUpNoWindow) {
+    const std::string whyNot = test_support::whyCannotMount(test_support::VolumeKind::Sshfs);
+    if (!whyNot.empty()) GTEST_SKIP() << whyNot;
+    test_support::Volume sshfs(test_support::VolumeKind::Sshfs);
+    for (const char* name : {"a.jpg", "b.jpg", "c.jpg"}) writeFileAt(sshfs.mountPoint() + "/" + name);
+    Mounted share(sshfs.mountPoint(), "/media/nas", "", MS_BIND);
+    hangAfterTheImport("/media/nas", test_support::processTree(sshfs.serverPid()));
 }
 
 TEST_F(VolumeBrowsing, StartedOnAVolumeTheBoxWouldNotOfferBoxTreeAndListAgree) {
