@@ -41,7 +41,7 @@ FolderBrowser::FolderBrowser(std::shared_ptr<platform::Volumes> volumes, platfor
 void FolderBrowser::start() {
     // The start folder's volume may not answer: the tree shows the root until it does.
     const bool atOnce = asker_.ask<std::string>(
-        {}, [volumes = volumes_] { return volumes->startDirectory(); }, platform::Patience,
+        "start folder", [volumes = volumes_] { return volumes->startDirectory(); }, platform::Patience,
         [this](const std::string& start) {
             if (move_ == startMove_) request(start);
         });

@@ -70,7 +70,7 @@ bool VolumeList::choose(std::size_t row) {
 void VolumeList::ask(const std::string& root) {
     // Any answer, a refusal too, shows that the volume answers.
     asker_.ask<bool>(
-        {}, [volumes = volumes_source_, root] { return volumes->answers(root); }, std::chrono::milliseconds(0),
+        "answers:" + root, [volumes = volumes_source_, root] { return volumes->answers(root); }, std::chrono::milliseconds(0),
         [this, root](bool) { settle(root, VolumeState::Answering); },
         [this, root] {
             const auto row = rowOf(root);

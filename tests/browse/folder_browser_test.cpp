@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <map>
 #include <set>
 #include <string>
@@ -198,6 +199,17 @@ TEST_F(FolderBrowserTest, AListingAskedBeforeAMountChangeNeverShowsInTheTreeAfte
     browser.mountsChanged();
     EXPECT_EQ(browser.root(), "/home");
     EXPECT_EQ(browser.path(), "/home");
+}
+
+TEST_F(FolderBrowserTest, AFolderThatCannotBeReadIsShownWithTheSystemsReason) {
+    volumes->listings["/srv"].error = EACCES;
+    asker.answerAtOnce(true);
+    browser.start();
+    browser.request("/srv");
+    EXPECT_EQ(browser.path(), "/srv");
+    EXPECT_EQ(FolderTree::markOf(*tree.find("/srv")), FolderMark::Failed);
+    EXPECT_EQ(tree.find("/srv")->error, EACCES);
+    EXPECT_EQ(shownIn("/srv"), "");
 }
 
 TEST_F(FolderBrowserTest, LinksShowAsNotAnsweringUntilTheySayWhetherTheyLeadToFolders) {
