@@ -134,16 +134,16 @@ void FolderBrowser::read(Folder* folder) {
     const unsigned generation = tree_.generation();
     asker_.ask<SubfolderListing>(
         "folders in:" + asked(directory), [volumes = volumes_, directory] { return volumes->subfolders(directory); }, NoWait,
-        [this, generation, directory](const SubfolderListing& listing) {
-            if (Folder* read = stillShown(generation, directory)) showListing(*read, listing);
+        [this, generation, directory](SubfolderListing listing) {
+            if (Folder* read = stillShown(generation, directory)) showListing(*read, std::move(listing));
         },
         [this, generation, directory] {
             if (Folder* waiting = stillShown(generation, directory)) tree_.stillReading(*waiting);
         });
 }
 
-void FolderBrowser::showListing(Folder& folder, const SubfolderListing& listing) {
-    tree_.read(folder, listing.error, listing.folders);
+void FolderBrowser::showListing(Folder& folder, SubfolderListing listing) {
+    tree_.read(folder, listing.error, std::move(listing.folders));
     view_.foldersCame(folder);
     if (listing.error != 0 || listing.maybeFolders.empty()) return;
     // Each link may lead to another volume, which may not answer: the folders that answer come

@@ -61,7 +61,7 @@ public:
 private:
     void moveTo(const std::string& target, const std::vector<platform::Mount>& mounts);
     void refuse();
-    void showListing(Folder& folder, const platform::SubfolderListing& listing);
+    void showListing(Folder& folder, platform::SubfolderListing listing);
     // The folder of the tree an answer was asked for, unless the tree was shown anew since.
     Folder* stillShown(unsigned generation, const std::string& path) const;
     // What a question about the path asks: a question asked before a volume came or went may
