@@ -40,6 +40,16 @@ protected:
     // fusefat loses a folder's entries when it moves the folder: there a folder's rename is
     // refused before anything is asked of the volume, and the folder stays as it was.
     bool movesFolders() const { return GetParam() != VolumeKind::Fat32; }
+    // Samba's shares, whichever way they are reached.
+    bool isSmbShare() const {
+        const VolumeKind kind = GetParam();
+        return kind == VolumeKind::Smbnetfs || kind == VolumeKind::GvfsSmb || kind == VolumeKind::KioFuseSmb;
+    }
+    // Known, not looked up: on kio-fuse a lookup of another spelling would show in listings.
+    bool lookupsIgnoreCase() const {
+        const VolumeKind kind = GetParam();
+        return isSmbShare() || kind == VolumeKind::VfatStandIn || kind == VolumeKind::Exfat || kind == VolumeKind::Fat32;
+    }
 
     std::unique_ptr<test_support::Volume> volume;
     std::unique_ptr<test_support::TempFolder> folder;

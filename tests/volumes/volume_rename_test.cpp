@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <map>
 #include <optional>
@@ -50,10 +51,6 @@ protected:
             ASSERT_TRUE(test_support::createFile(pathOf(name) + "/" + inner, inner));
         }
     }
-    bool exists(const std::string& name) const {
-        struct stat info {};
-        return ::lstat(pathOf(name).c_str(), &info) == 0;
-    }
 
     // One walk of the real engine over the renames in directory, in order; gives each row's result.
     std::vector<std::string> walk(const std::vector<Rename>& renames) { return walkIn(folder->path(), renames); }
@@ -96,7 +93,7 @@ TEST_P(VolumeRename, NeverReplacesAnExistingEntry) {
     makeFile("c.txt", "c");
     makeFile("d.txt", "d");
     // Where lookups ignore case, "TAKEN.txt" is taken.txt: another file's other spelling.
-    const bool ignoresCase = exists("TAKEN.txt");
+    const bool ignoresCase = lookupsIgnoreCase();
     Entries expected = entriesOf(folder->path());
     if (!ignoresCase) {
         expected.erase("d.txt");
@@ -114,12 +111,10 @@ TEST_P(VolumeRename, NeverReplacesAnExistingEntry) {
 }
 
 // The marks (through the listing) and the rename ask one probe whether lookups ignore case,
-// whatever names the folder holds: a letter in them, none, or no name at all.
+// whatever names the folder holds: a letter in them, none, or no name at all. The probe leaves
+// the listing as it was.
 TEST_P(VolumeRename, TheListingAndTheRenameAgreeWhetherCaseCounts) {
     const VolumeKind kind = GetParam();
-    // Samba's shares look names up without case, whichever way they are reached.
-    const bool ignoresCase = kind == VolumeKind::VfatStandIn || kind == VolumeKind::Exfat || kind == VolumeKind::Fat32 ||
-                             kind == VolumeKind::Smbnetfs || kind == VolumeKind::GvfsSmb || kind == VolumeKind::KioFuseSmb;
     struct Case {
         const char* folder;
         std::vector<std::string> names;
@@ -136,14 +131,16 @@ TEST_P(VolumeRename, TheListingAndTheRenameAgreeWhetherCaseCounts) {
         const platform::posix::Spellings spellings = platform::posix::probeSpellings(directory);
         EXPECT_EQ(listing.ignoresCase, spellings != platform::posix::Spellings::Exact);
         // Where no name has a letter, the folder's own name tells; not where the volume numbers
-        // each spelling anew, as another folder of that spelling would look the same.
-        const bool numbersEachSpelling = kind == VolumeKind::Exfat || kind == VolumeKind::Fat32 ||
-                                         kind == VolumeKind::Smbnetfs || kind == VolumeKind::GvfsSmb ||
-                                         kind == VolumeKind::KioFuseSmb;
+        // each spelling anew, as another folder of that spelling would look the same. A Samba
+        // share is known by the mount table.
+        const bool numbersEachSpelling = kind == VolumeKind::Exfat || kind == VolumeKind::Fat32;
         const bool tells = c.folder == std::string_view("Letters") || !numbersEachSpelling;
         if (tells) {
-            EXPECT_EQ(listing.ignoresCase, ignoresCase);
+            EXPECT_EQ(listing.ignoresCase, lookupsIgnoreCase());
         }
+        std::vector<std::string> made = c.names;
+        std::sort(made.begin(), made.end());
+        EXPECT_EQ(entryNames(directory), made);
     }
 }
 

@@ -1,15 +1,18 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Copyright (C) 2026 The Quorvel developers
 
+#include <dirent.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <optional>
 #include <string>
 #include <string_view>
 
+#include "platform/posix/mount_table.h"
 #include "platform/posix/posix_file_system.h"
 #include "platform/posix/share_daemons.h"
 #include "platform/utf8.h"
@@ -48,6 +51,16 @@ int unlinkOldName(const Text& oldPath, const Text& newPath, const HeldFolder& he
 }
 
 bool refusesHardLinks(int error) { return error == EPERM || error == EOPNOTSUPP || error == ENOSYS; }
+
+std::string_view nameOf(const Text& path) { return std::string_view(path).substr(directoryOf(path).size()); }
+
+char lowerAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
+// The same name with some of its ASCII letters in the other case.
+bool isOtherSpellingOf(std::string_view name, std::string_view other) {
+    return name != other && name.size() == other.size() &&
+           std::equal(name.begin(), name.end(), other.begin(), [](char a, char b) { return lowerAscii(a) == lowerAscii(b); });
+}
 
 }  // namespace
 
@@ -106,15 +119,46 @@ PosixFileSystem::Folder& PosixFileSystem::folderOf(const Text& path, const struc
     return folder_;
 }
 
+void PosixFileSystem::learnDriver(Folder& folder) {
+    if (folder.driverKnown) return;
+    const std::vector<Mount> mounts = readMountTable();
+    folder.fusefat = servedByFusefat(folder.device);
+    folder.sendsOnlyFitNames = nameAskingOf(mounts, folder.device, folder.directory) == NameAsking::NeverSendUnfitNames;
+    folder.smbShare = isSmbShare(mounts, folder.device, folder.directory);
+    folder.driverKnown = true;
+}
+
+PosixFileSystem::Folder* PosixFileSystem::smbShareFolderOf(const Text& oldPath, const Text& newPath) {
+    const Text directory = directoryOf(oldPath);
+    if (directory != directoryOf(newPath)) return nullptr;
+    if (directory != folder_.directory || !folder_.driverKnown) {
+        struct stat self {};
+        if (held_.statFolder(directory, self) != 0) return nullptr;
+        learnDriver(folderOf(oldPath, self));
+    }
+    return folder_.smbShare ? &folder_ : nullptr;
+}
+
+bool PosixFileSystem::holdsOnlyAnotherSpellingOf(Folder& folder, std::string_view name) {
+    const auto listed = [&]() -> std::optional<ListedSpellings> {
+        DIR* listing = held_.openListing(folder.directory);
+        if (!listing) return std::nullopt;
+        NameList names;
+        while (const dirent* entry = ::readdir(listing)) names.push_back(entry->d_name);
+        ::closedir(listing);
+        return ListedSpellings(names);
+    };
+    if (!folder.listed) folder.listed = listed();
+    if (!folder.listed || !folder.listed->holdsOnlyAnotherSpellingOf(name)) return false;
+    // Another program may have renamed that entry since: only a listing of now refuses.
+    folder.listed = listed();
+    return folder.listed && folder.listed->holdsOnlyAnotherSpellingOf(name);
+}
+
 int PosixFileSystem::mayMove(Folder& folder, const struct stat& oldStat, const Text& newPath) {
-    if (!folder.driverKnown) {
-        folder.fusefat = servedByFusefat(oldStat.st_dev);
-        folder.sendsOnlyFitNames = nameAskingOf(oldStat.st_dev, folder.directory) == NameAsking::NeverSendUnfitNames;
-        folder.driverKnown = true;
-    }
-    if (folder.sendsOnlyFitNames && !shareTakesName(std::string_view(newPath).substr(directoryOf(newPath).size()))) {
-        return UnsafeOnThisVolume;
-    }
+    learnDriver(folder);
+    const std::string_view newName = nameOf(newPath);
+    if (folder.sendsOnlyFitNames && !shareTakesName(newName)) return UnsafeOnThisVolume;
     if (!folder.fusefat) return 0;
     if (S_ISDIR(oldStat.st_mode)) return UnsafeOnThisVolume;
     if (!fusefatTakesSafely(newPath.substr(directoryOf(newPath).size()))) return UnsafeOnThisVolume;
@@ -133,7 +177,7 @@ int PosixFileSystem::lstatAt(const Text& path, struct stat& found) const {
 int PosixFileSystem::moveNoReplace(const Text& oldPath, const Text& newPath) {
     // A name that a share breaks on goes to no volume before its folder is known to take it;
     // other names, nearly all, cost no look at the folder.
-    if (!shareTakesName(std::string_view(newPath).substr(newPath.rfind(PathSeparator) + 1))) {
+    if (!shareTakesName(nameOf(newPath))) {
         struct stat oldStat {};
         if (const int missing = lstatAt(oldPath, oldStat); missing != 0) return missing;
         if (const int refused = mayMove(folderOf(oldPath, oldStat), oldStat, newPath); refused != 0) return refused;
@@ -212,7 +256,24 @@ int PosixFileSystem::renameThroughTemporaryName(const Text& oldPath, const Text&
     return error;
 }
 
+// On an SMB share a lookup of the new name finds any spelling of it, and kio-fuse keeps and
+// lists for about 30 s each spelling it was asked for, refusing that name meanwhile: there the
+// new name is looked up only as the folder's listing spells it.
 RenameOutcome PosixFileSystem::renameEntry(const Text& oldPath, const Text& newPath) {
+    Folder* share = smbShareFolderOf(oldPath, newPath);
+    if (!share) return renameOnVolume(oldPath, newPath);
+    const std::string_view oldName = nameOf(oldPath), newName = nameOf(newPath);
+    RenameOutcome outcome = RenameOutcome::NameTaken;
+    if (isOtherSpellingOf(oldName, newName)) {
+        outcome = outcomeOf(renameThroughTemporaryName(oldPath, newPath));
+    } else if (!holdsOnlyAnotherSpellingOf(*share, newName)) {
+        outcome = renameOnVolume(oldPath, newPath);
+    }
+    if (outcome == RenameOutcome::Renamed && folder_.listed) folder_.listed->moved(oldName, newName);
+    return outcome;
+}
+
+RenameOutcome PosixFileSystem::renameOnVolume(const Text& oldPath, const Text& newPath) {
     const int error = moveNoReplace(oldPath, newPath);
     if (error != EEXIST) return outcomeOf(error);
     if (isSamePath(oldPath, newPath, held_)) {
