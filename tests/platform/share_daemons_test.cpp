@@ -65,5 +65,16 @@ TEST(ShareDaemons, SharesTakeUtf8NamesOfAtMost255Bytes) {
     EXPECT_FALSE(shareTakesName("\xd5\xd5\xc6\xac.jpg"));  // GBK
 }
 
+// Samba shows a name that Windows reserves under an 8.3 name of its own making.
+TEST(ShareDaemons, SmbSharesStoreAsItIsEveryNameThatWindowsTakes) {
+    const char* const stored[] = {"IMG_0001.jpg", "照片.jpg", ".hidden", ".", "..", "a.b.c", " leading space",
+                                  "COM10.jpg", "CONSOLE.jpg", "com0", "LPT", "xcon.jpg", "a~1.jpg"};
+    const char* const changed[] = {"a.",    "...",      "trailing ", "COM1.jpg", "com9",   "lpt3.tar.gz", "CON",
+                                   "nul.x", "Aux.jpg",  "prn",       "a:b.jpg",  "a?.jpg", "a*.jpg",      "a\\b.jpg",
+                                   "a\"b",  "<a>.jpg",  "a|b",       "tab\t.jpg"};
+    for (const char* name : stored) EXPECT_TRUE(smbShareStoresNameAsIs(name)) << name;
+    for (const char* name : changed) EXPECT_FALSE(smbShareStoresNameAsIs(name)) << name;
+}
+
 }  // namespace
 }  // namespace platform::posix

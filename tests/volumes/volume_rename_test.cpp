@@ -261,6 +261,34 @@ TEST_P(VolumeRename, KeepsAFileRenamedToALongNameBesideFiveOthers) {
     }
 }
 
+// Names that Windows reserves: Samba shows each under an 8.3 name of its own making, so on its
+// shares numbering marks the row and the file keeps its name; elsewhere the volume decides. The
+// row tells the truth either way, and the file is under exactly one of its two names.
+TEST_P(VolumeRename, NamesThatWindowsReservesMoveOrStayAndTheRowSaysWhich) {
+    const std::pair<std::string, std::string> cases[] = {
+        {"dot", "a."}, {"space", "trailing "}, {"device.jpg", "COM1"}, {"colon.jpg", "10:30"}, {"ask.jpg", "why?"},
+    };
+    for (const auto& [from, toBase] : cases) {
+        SCOPED_TRACE(toBase);
+        test_support::TempFolder directory(folder->path(), "case-");
+        ASSERT_TRUE(test_support::createFile(directory.pathOf(from), from));
+        job::RenameJob job;
+        job::importSelection(job, directory.path(), {from});
+        job.NewNames.replace(0, toBase);
+        platform::posix::PosixFileSystem fileSystem;
+        const bool marked = job::markForecastFailures(job, fileSystem).has_value();
+        job::renameAll(job, fileSystem, 1, [] {});
+        const bool moved = job.RenameTable.cell(0, job::ColResult) == Succeeded;
+        if (isSmbShare()) {
+            EXPECT_TRUE(marked);
+            EXPECT_FALSE(moved);
+        }
+        const std::size_t dot = from.rfind('.');
+        const std::string where = moved ? toBase + (dot == std::string::npos ? "" : from.substr(dot)) : from;
+        EXPECT_EQ(entriesOf(directory.path()), (Entries{{where, from}}));
+    }
+}
+
 QUORVEL_ON_EVERY_VOLUME(VolumeRename);
 
 }  // namespace

@@ -62,6 +62,9 @@ bool isOtherSpellingOf(std::string_view name, std::string_view other) {
            std::equal(name.begin(), name.end(), other.begin(), [](char a, char b) { return lowerAscii(a) == lowerAscii(b); });
 }
 
+// Names a share may break on or store changed; nearly every name is neither.
+bool mayBeUnfitForShares(std::string_view name) { return !shareTakesName(name) || !smbShareStoresNameAsIs(name); }
+
 }  // namespace
 
 RenameOutcome outcomeOf(int error) {
@@ -159,6 +162,7 @@ int PosixFileSystem::mayMove(Folder& folder, const struct stat& oldStat, const T
     learnDriver(folder);
     const std::string_view newName = nameOf(newPath);
     if (folder.sendsOnlyFitNames && !shareTakesName(newName)) return UnsafeOnThisVolume;
+    if (folder.smbShare && !smbShareStoresNameAsIs(newName)) return UnsafeOnThisVolume;
     if (!folder.fusefat) return 0;
     if (S_ISDIR(oldStat.st_mode)) return UnsafeOnThisVolume;
     if (!fusefatTakesSafely(newPath.substr(directoryOf(newPath).size()))) return UnsafeOnThisVolume;
@@ -177,7 +181,7 @@ int PosixFileSystem::lstatAt(const Text& path, struct stat& found) const {
 int PosixFileSystem::moveNoReplace(const Text& oldPath, const Text& newPath) {
     // A name that a share breaks on goes to no volume before its folder is known to take it;
     // other names, nearly all, cost no look at the folder.
-    if (!shareTakesName(nameOf(newPath))) {
+    if (mayBeUnfitForShares(nameOf(newPath))) {
         struct stat oldStat {};
         if (const int missing = lstatAt(oldPath, oldStat); missing != 0) return missing;
         if (const int refused = mayMove(folderOf(oldPath, oldStat), oldStat, newPath); refused != 0) return refused;

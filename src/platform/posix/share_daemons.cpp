@@ -36,6 +36,23 @@ const Mount* mountOf(const std::vector<Mount>& mounts, dev_t device) {
     return mount == mounts.rend() ? nullptr : &*mount;
 }
 
+// What Windows takes in a name, and Samba stores as it is: no control character and none of these.
+bool isWindowsNameCharacter(char c) {
+    return static_cast<unsigned char>(c) >= 0x20 && std::string_view("\\\"*:<>?|").find(c) == std::string_view::npos;
+}
+
+char upperAscii(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+
+// CON, PRN, AUX, NUL, COM1 to COM9 and LPT1 to LPT9, alone or before a dot, in any case.
+bool isReservedDeviceName(std::string_view name) {
+    const std::string_view base = name.substr(0, name.find('.'));
+    if (base.size() != 3 && base.size() != 4) return false;
+    Text upper(base);
+    std::transform(upper.begin(), upper.end(), upper.begin(), upperAscii);
+    if (upper.size() == 3) return upper == "CON" || upper == "PRN" || upper == "AUX" || upper == "NUL";
+    return (upper.starts_with("COM") || upper.starts_with("LPT")) && upper[3] >= '1' && upper[3] <= '9';
+}
+
 }  // namespace
 
 NameAsking nameAskingOf(const std::vector<Mount>& mounts, dev_t device, const Text& directory) {
@@ -68,5 +85,11 @@ bool isSmbShare(const std::vector<Mount>& mounts, dev_t device, const Text& dire
 }
 
 bool isSmbShare(dev_t device, const Text& directory) { return isSmbShare(readMountTable(), device, directory); }
+
+bool smbShareStoresNameAsIs(std::string_view name) {
+    if (name == "." || name == "..") return true;
+    if (name.empty() || name.back() == '.' || name.back() == ' ') return false;
+    return std::all_of(name.begin(), name.end(), isWindowsNameCharacter) && !isReservedDeviceName(name);
+}
 
 }  // namespace platform::posix

@@ -43,4 +43,9 @@ bool shareTakesName(std::string_view name);
 bool isSmbShare(const std::vector<Mount>& mounts, dev_t device, const Text& directory);
 bool isSmbShare(dev_t device, const Text& directory);
 
+// Whether an SMB share stores the name as it is. Samba stores a name that Windows reserves
+// (CON, COM1.jpg, a dot or space at the end, a control character or one of \"*:<>?|) under an
+// 8.3 name of its own making, such as CR23RR~9.JPG; Windows refuses it.
+bool smbShareStoresNameAsIs(std::string_view name);
+
 }  // namespace platform::posix
