@@ -17,6 +17,7 @@
 #include "job/status_texts.h"
 #include "on_volume.h"
 #include "platform/posix/posix_file_system.h"
+#include "platform/utf8.h"
 #include "support/entries.h"
 
 namespace volumes {
@@ -210,6 +211,9 @@ TEST_P(VolumeRename, LongAndNonUtf8NamesMoveOrStayAndTheRowSaysWhich) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.behaviour);
+        // smbnetfs resets its connection on a name that is not UTF-8 (every call then fails for
+        // seconds): Quorvel never sends it one, nor does this test.
+        if (GetParam() == VolumeKind::Smbnetfs && !platform::isValidUtf8(c.from)) continue;
         test_support::TempFolder directory(folder->path(), "case-");
         // An old name that the volume cannot hold has no file to rename.
         if (!test_support::createFile(directory.pathOf(c.from), c.behaviour)) continue;
