@@ -8,7 +8,6 @@
 #include <memory>
 #include <string>
 
-#include "known_faults.h"
 #include "support/temp_folder.h"
 #include "support/volume.h"
 
@@ -23,9 +22,6 @@ protected:
     void SetUp() override {
         const std::string whyNot = test_support::whyCannotMount(GetParam());
         if (!whyNot.empty()) GTEST_SKIP() << test_support::volumeName(GetParam()) << ": " << whyNot;
-        const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
-        const std::string fault = knownFault(GetParam(), test->test_suite_name(), test->name());
-        if (!fault.empty()) GTEST_SKIP() << test_support::volumeName(GetParam()) << ", known fault: " << fault;
         volume = std::make_unique<test_support::Volume>(GetParam());
         folder = std::make_unique<test_support::TempFolder>(volume->root(), "test-");
     }
