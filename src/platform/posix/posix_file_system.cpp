@@ -66,6 +66,7 @@ FolderId PosixFileSystem::folderId(const Text& directory) {
 bool PosixFileSystem::holdFolder(const Text& directory, FolderId listed) {
     // Each walk holds its folder: one listing of the folder's names serves one walk.
     folder_.listed.reset();
+    folder_.listedAgain = false;
     return held_.hold(directory, listed);
 }
 

@@ -60,7 +60,8 @@ private:
         bool fusefat = false;
         bool sendsOnlyFitNames = false;  // a share that breaks on other names
         bool smbShare = false;           // no other spelling is looked up there
-        std::optional<ListedSpellings> listed;
+        std::optional<ListedSpellings> listed;  // for one walk
+        bool listedAgain = false;
     };
     // The folder of path, on the volume that holds oldStat's entry.
     Folder& folderOf(const Text& path, const struct stat& oldStat);

@@ -151,10 +151,14 @@ bool PosixFileSystem::holdsOnlyAnotherSpellingOf(Folder& folder, std::string_vie
         ::closedir(listing);
         return ListedSpellings(names);
     };
-    if (!folder.listed) folder.listed = listed();
+    const bool listedNow = !folder.listed;
+    if (listedNow) folder.listed = listed();
     if (!folder.listed || !folder.listed->holdsOnlyAnotherSpellingOf(name)) return false;
-    // Another program may have renamed that entry since: only a listing of now refuses.
+    // Another program may have renamed that entry since the folder was listed: the first
+    // refusal lists it again. Only once in a walk, where every row may meet such a name.
+    if (listedNow || folder.listedAgain) return true;
     folder.listed = listed();
+    folder.listedAgain = true;
     return folder.listed && folder.listed->holdsOnlyAnotherSpellingOf(name);
 }
 
