@@ -46,6 +46,7 @@ private:
     bool mayBeTheSameEntry(const Text& oldPath, const Text& newPath);
     // Gives 0, or the errno that refused the rename.
     int renameThroughTemporaryName(const Text& oldPath, const Text& newPath);
+    // The rename where the volume may be asked for the new name as it is spelled.
     RenameOutcome renameOnVolume(const Text& oldPath, const Text& newPath);
     int lstatAt(const Text& path, struct stat& found) const;
 

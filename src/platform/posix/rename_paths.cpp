@@ -1,14 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Copyright (C) 2026 The Quorvel developers
 
-#include <dirent.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
-#include <optional>
 #include <string>
 #include <string_view>
 
@@ -51,16 +49,6 @@ int unlinkOldName(const Text& oldPath, const Text& newPath, const HeldFolder& he
 }
 
 bool refusesHardLinks(int error) { return error == EPERM || error == EOPNOTSUPP || error == ENOSYS; }
-
-std::string_view nameOf(const Text& path) { return std::string_view(path).substr(directoryOf(path).size()); }
-
-char lowerAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
-
-// The same name with some of its ASCII letters in the other case.
-bool isOtherSpellingOf(std::string_view name, std::string_view other) {
-    return name != other && name.size() == other.size() &&
-           std::equal(name.begin(), name.end(), other.begin(), [](char a, char b) { return lowerAscii(a) == lowerAscii(b); });
-}
 
 // Names a share may break on or store changed; nearly every name is neither.
 bool mayBeUnfitForShares(std::string_view name) { return !shareTakesName(name) || !smbShareStoresNameAsIs(name); }
@@ -131,40 +119,9 @@ void PosixFileSystem::learnDriver(Folder& folder) {
     folder.driverKnown = true;
 }
 
-PosixFileSystem::Folder* PosixFileSystem::smbShareFolderOf(const Text& oldPath, const Text& newPath) {
-    const Text directory = directoryOf(oldPath);
-    if (directory != directoryOf(newPath)) return nullptr;
-    if (directory != folder_.directory || !folder_.driverKnown) {
-        struct stat self {};
-        if (held_.statFolder(directory, self) != 0) return nullptr;
-        learnDriver(folderOf(oldPath, self));
-    }
-    return folder_.smbShare ? &folder_ : nullptr;
-}
-
-bool PosixFileSystem::holdsOnlyAnotherSpellingOf(Folder& folder, std::string_view name) {
-    const auto listed = [&]() -> std::optional<ListedSpellings> {
-        DIR* listing = held_.openListing(folder.directory);
-        if (!listing) return std::nullopt;
-        NameList names;
-        while (const dirent* entry = ::readdir(listing)) names.push_back(entry->d_name);
-        ::closedir(listing);
-        return ListedSpellings(names);
-    };
-    const bool listedNow = !folder.listed;
-    if (listedNow) folder.listed = listed();
-    if (!folder.listed || !folder.listed->holdsOnlyAnotherSpellingOf(name)) return false;
-    // Another program may have renamed that entry since the folder was listed: the first
-    // refusal lists it again. Only once in a walk, where every row may meet such a name.
-    if (listedNow || folder.listedAgain) return true;
-    folder.listed = listed();
-    folder.listedAgain = true;
-    return folder.listed && folder.listed->holdsOnlyAnotherSpellingOf(name);
-}
-
 int PosixFileSystem::mayMove(Folder& folder, const struct stat& oldStat, const Text& newPath) {
     learnDriver(folder);
-    const std::string_view newName = nameOf(newPath);
+    const std::string_view newName = entryNameOf(newPath);
     if (folder.sendsOnlyFitNames && !shareTakesName(newName)) return UnsafeOnThisVolume;
     if (folder.smbShare && !smbShareStoresNameAsIs(newName)) return UnsafeOnThisVolume;
     if (!folder.fusefat) return 0;
@@ -185,7 +142,7 @@ int PosixFileSystem::lstatAt(const Text& path, struct stat& found) const {
 int PosixFileSystem::moveNoReplace(const Text& oldPath, const Text& newPath) {
     // A name that a share breaks on goes to no volume before its folder is known to take it;
     // other names, nearly all, cost no look at the folder.
-    if (mayBeUnfitForShares(nameOf(newPath))) {
+    if (mayBeUnfitForShares(entryNameOf(newPath))) {
         struct stat oldStat {};
         if (const int missing = lstatAt(oldPath, oldStat); missing != 0) return missing;
         if (const int refused = mayMove(folderOf(oldPath, oldStat), oldStat, newPath); refused != 0) return refused;
@@ -262,23 +219,6 @@ int PosixFileSystem::renameThroughTemporaryName(const Text& oldPath, const Text&
     error = moveNoReplace(temporary, newPath);
     if (error != 0) moveNoReplace(temporary, oldPath);
     return error;
-}
-
-// On an SMB share a lookup of the new name finds any spelling of it, and kio-fuse keeps and
-// lists for about 30 s each spelling it was asked for, refusing that name meanwhile: there the
-// new name is looked up only as the folder's listing spells it.
-RenameOutcome PosixFileSystem::renameEntry(const Text& oldPath, const Text& newPath) {
-    Folder* share = smbShareFolderOf(oldPath, newPath);
-    if (!share) return renameOnVolume(oldPath, newPath);
-    const std::string_view oldName = nameOf(oldPath), newName = nameOf(newPath);
-    RenameOutcome outcome = RenameOutcome::NameTaken;
-    if (isOtherSpellingOf(oldName, newName)) {
-        outcome = outcomeOf(renameThroughTemporaryName(oldPath, newPath));
-    } else if (!holdsOnlyAnotherSpellingOf(*share, newName)) {
-        outcome = renameOnVolume(oldPath, newPath);
-    }
-    if (outcome == RenameOutcome::Renamed && folder_.listed) folder_.listed->moved(oldName, newName);
-    return outcome;
 }
 
 RenameOutcome PosixFileSystem::renameOnVolume(const Text& oldPath, const Text& newPath) {
