@@ -342,10 +342,11 @@ private:
 
 std::string callLine(Row row) { return std::string("call ") + Steps[row].call + " " + Steps[row].outcome; }
 
-// kio-fuse sets no file's times (ENOTTY): there a folder whose files need a time of the test's
-// is made in the server's own folder, which kio-fuse finds when it first looks.
+// A folder whose files need a time of the test's. On Samba's shares it is made in the server's
+// own folder, which the share finds when it first looks: kio-fuse sets no file's times (ENOTTY),
+// and now and then a file written through GVfs showed another time to the walk than the one set.
 std::string whereTimesCanBeSet(const test_support::Volume& volume, const std::string& directory) {
-    if (volume.kind() != VolumeKind::KioFuseSmb) return directory;
+    if (volume.serverRoot().empty()) return directory;
     return volume.serverRoot() + directory.substr(volume.root().size());
 }
 
