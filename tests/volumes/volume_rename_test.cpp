@@ -111,6 +111,19 @@ TEST_P(VolumeRename, NeverReplacesAnExistingEntry) {
     EXPECT_EQ(entriesOf(folder->path()), expected);
 }
 
+// A name that an earlier row of the walk freed, or took, counts as such for the rows after it,
+// in either spelling.
+TEST_P(VolumeRename, LaterRowsMeetTheNamesThatEarlierRowsFreedAndTook) {
+    makeFile("a001.jpg", "first");
+    makeFile("b.jpg", "second");
+    makeFile("c.jpg", "third");
+    const bool ignoresCase = lookupsIgnoreCase();
+    EXPECT_EQ(walk({{"a001.jpg", "x"}, {"b.jpg", "A001"}, {"c.jpg", "a001"}}),
+              (std::vector{Succeeded, Succeeded, ignoresCase ? Failed : Succeeded}));
+    EXPECT_EQ(entriesOf(folder->path()),
+              (Entries{{"x.jpg", "first"}, {"A001.jpg", "second"}, {ignoresCase ? "c.jpg" : "a001.jpg", "third"}}));
+}
+
 // The marks (through the listing) and the rename ask one probe whether lookups ignore case,
 // whatever names the folder holds: a letter in them, none, or no name at all. The probe leaves
 // the listing as it was.
