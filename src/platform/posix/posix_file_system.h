@@ -21,7 +21,8 @@
 
 namespace platform::posix {
 
-// Reads the folder's listing and looks up one name in another spelling; changes nothing.
+// Reads the folder's listing and looks up one name in another spelling (on Samba's shares
+// none: the mount table answers); changes nothing.
 Spellings probeSpellings(const Text& directory, const HeldFolder* within = nullptr);
 
 class PosixFileSystem final : public FileSystem {
