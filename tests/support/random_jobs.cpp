@@ -113,16 +113,19 @@ private:
 
 class RandomJobs {
 public:
-    RandomJobs(const std::string& root, unsigned seed) : folder_(root, "random-jobs-"), random_(seed) {}
+    RandomJobs(const std::string& root, unsigned seed, bool namesNotUtf8)
+        : folder_(root, "random-jobs-"), random_(seed), namesNotUtf8_(namesNotUtf8) {}
 
     const CheckedFileSystem& fileSystem() const { return fileSystem_; }
 
     void fillFolder() {
-        takesOtherBytes_ = takesName("\xb2\xe2\xca\xd4");  // 测试 in GBK
+        takesOtherBytes_ = namesNotUtf8_ && takesName("\xb2\xe2\xca\xd4");  // 测试 in GBK
         const int count = pick(1, 24);
         for (int i = 0; i < count; ++i) {
             // A name that exists in another spelling, or that the volume refuses, is left out.
-            createFile(folder_.pathOf(randomName()), "content " + std::to_string(nextContent_++));
+            const Text name = randomName();
+            if (!namesNotUtf8_ && !platform::isValidUtf8(name)) continue;
+            createFile(folder_.pathOf(name), "content " + std::to_string(nextContent_++));
         }
         contents_ = contentSet();
     }
@@ -161,6 +164,7 @@ private:
     std::multiset<std::string> contents_;
     int nextContent_ = 0;
 
+    bool namesNotUtf8_ = true;
     bool takesOtherBytes_ = true;
 
     bool takesName(const std::string& name) {
@@ -277,11 +281,11 @@ private:
 
 }  // namespace
 
-RandomJobsTally runRandomJobs(const std::string& root, unsigned seeds, int rounds) {
+RandomJobsTally runRandomJobs(const std::string& root, unsigned seeds, int rounds, bool namesNotUtf8) {
     RandomJobsTally tally;
     for (unsigned seed = 1; seed <= seeds; ++seed) {
         SCOPED_TRACE("seed " + std::to_string(seed));
-        RandomJobs jobs(root, seed);
+        RandomJobs jobs(root, seed, namesNotUtf8);
         jobs.fillFolder();
         for (int round = 0; round < rounds; ++round) {
             jobs.runOneJob();

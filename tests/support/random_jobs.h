@@ -21,7 +21,9 @@ struct RandomJobsTally {
 // After every rename the folder's listing must have changed exactly as its flag says (and
 // not at all on a refusal), and after every job every file must still be there, once, with
 // its content. Failures are reported as gtest failures; the tally tells how many renames
-// each outcome had, so that a caller can see that both were exercised.
-RandomJobsTally runRandomJobs(const std::string& root, unsigned seeds, int rounds);
+// each outcome had, so that a caller can see that both were exercised. Without
+// namesNotUtf8 no such name is made in the folder (smbnetfs resets its connection on one, and
+// every call then fails for seconds); the walk is still given such new names.
+RandomJobsTally runRandomJobs(const std::string& root, unsigned seeds, int rounds, bool namesNotUtf8 = true);
 
 }  // namespace test_support

@@ -211,6 +211,7 @@ Volume::Volume(VolumeKind kind)
         if (root_.empty()) root_ = mountPoint_;
         root_ += "/files";
         makeFolder(root_);
+        if (sambaServer_) serverRoot_ = folder_.pathOf("samba") + "/share/files";
     } catch (...) {
         unmount();
         throw;

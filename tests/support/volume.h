@@ -63,6 +63,9 @@ public:
     std::string unmountAndCheck();
     // The SFTP server behind an sshfs volume, the smbd behind an SMB share; -1 for other kinds.
     pid_t serverPid() const;
+    // Where the smbd behind an SMB share keeps root() in a folder of its own, which a test may
+    // change behind the share's back; empty for other kinds.
+    const std::string& serverRoot() const { return serverRoot_; }
 
 private:
     VolumeKind kind_;
@@ -73,6 +76,7 @@ private:
     std::unique_ptr<SessionBus> sessionBus_;
     std::string mountPoint_;
     std::string root_;
+    std::string serverRoot_;
     bool mounted_ = false;
 
     std::string makeImage(std::vector<std::string> mkfs, long long mebibytes) const;

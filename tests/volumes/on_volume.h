@@ -8,7 +8,6 @@
 #include <memory>
 #include <string>
 
-#include "known_faults.h"
 #include "support/temp_folder.h"
 #include "support/volume.h"
 
@@ -23,9 +22,6 @@ protected:
     void SetUp() override {
         const std::string whyNot = test_support::whyCannotMount(GetParam());
         if (!whyNot.empty()) GTEST_SKIP() << test_support::volumeName(GetParam()) << ": " << whyNot;
-        const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
-        const std::string fault = knownFault(GetParam(), test->test_suite_name(), test->name());
-        if (!fault.empty()) GTEST_SKIP() << test_support::volumeName(GetParam()) << ", known fault: " << fault;
         volume = std::make_unique<test_support::Volume>(GetParam());
         folder = std::make_unique<test_support::TempFolder>(volume->root(), "test-");
     }
@@ -40,6 +36,16 @@ protected:
     // fusefat loses a folder's entries when it moves the folder: there a folder's rename is
     // refused before anything is asked of the volume, and the folder stays as it was.
     bool movesFolders() const { return GetParam() != VolumeKind::Fat32; }
+    // Samba's shares, whichever way they are reached.
+    bool isSmbShare() const {
+        const VolumeKind kind = GetParam();
+        return kind == VolumeKind::Smbnetfs || kind == VolumeKind::GvfsSmb || kind == VolumeKind::KioFuseSmb;
+    }
+    // Known, not looked up: on kio-fuse a lookup of another spelling would show in listings.
+    bool lookupsIgnoreCase() const {
+        const VolumeKind kind = GetParam();
+        return isSmbShare() || kind == VolumeKind::VfatStandIn || kind == VolumeKind::Exfat || kind == VolumeKind::Fat32;
+    }
 
     std::unique_ptr<test_support::Volume> volume;
     std::unique_ptr<test_support::TempFolder> folder;

@@ -87,6 +87,7 @@ struct Traits {
     bool hardLinks;  // link(2) works
     Spellings spellings;
     bool fusefat;  // renames only files, to names it takes safely
+    bool smbShare = false;  // a case change goes to its temporary name at once: the new spelling is never looked up
 };
 
 const Traits VolumeTraits[] = {
@@ -100,10 +101,10 @@ const Traits VolumeTraits[] = {
     {VolumeKind::Sshfs, "network shares through sshfs", false, true, Spellings::Exact, false},
     {VolumeKind::Exfat, "exFAT through exfat-fuse", false, false, Spellings::NewNumber, false},
     {VolumeKind::Fat32, "FAT32 through fusefat", false, false, Spellings::NewNumber, true},
-    {VolumeKind::GvfsSmb, "Windows and Samba shares through GVfs (GNOME)", true, false, Spellings::NewNumber, false},
+    {VolumeKind::GvfsSmb, "Windows and Samba shares through GVfs (GNOME)", true, false, Spellings::NewNumber, false, true},
     {VolumeKind::GvfsSftp, "SFTP shares through GVfs (GNOME)", true, false, Spellings::Exact, false},
-    {VolumeKind::KioFuseSmb, "Windows and Samba shares through kio-fuse (KDE)", true, false, Spellings::NewNumber, false},
-    {VolumeKind::Smbnetfs, "Windows and Samba shares through smbnetfs", false, false, Spellings::NewNumber, false},
+    {VolumeKind::KioFuseSmb, "Windows and Samba shares through kio-fuse (KDE)", true, false, Spellings::NewNumber, false, true},
+    {VolumeKind::Smbnetfs, "Windows and Samba shares through smbnetfs", false, false, Spellings::NewNumber, false, true},
 };
 
 const Traits& traitsOf(VolumeKind kind) {
@@ -124,7 +125,8 @@ std::string folderRenamePath(const Traits& t) {
     return t.noReplace ? "no-replace rename" : t.fusefat ? "never renamed (see below)" : "checked rename";
 }
 std::string caseChange(const Traits& t) {
-    return t.spellings == Spellings::Exact ? "an ordinary rename: lookups tell case apart" : "two steps through a temporary name";
+    if (t.spellings == Spellings::Exact) return "an ordinary rename: lookups tell case apart";
+    return t.smbShare ? "two steps through a temporary name, the new spelling never looked up" : "two steps through a temporary name";
 }
 std::string takenName(const Traits& t) {
     return t.spellings == Spellings::NewNumber
@@ -283,7 +285,7 @@ public:
             return;
         }
         stage_ = "refused at once";
-        steps.push_back({Taken, old, newName, stage_});
+        if (fixture.target != Target::ItselfInAnotherSpelling || !traits.smbShare) steps.push_back({Taken, old, newName, stage_});
         const bool twoSteps = fixture.target == Target::ItselfInAnotherSpelling || traits.spellings == Spellings::NewNumber;
         // Where fusefat serves the volume, all three names must be ones it takes, or nothing moves.
         if (!twoSteps || !takes(traits, folder_, newName) || !takes(traits, folder_, old)) return;
@@ -340,14 +342,24 @@ private:
 
 std::string callLine(Row row) { return std::string("call ") + Steps[row].call + " " + Steps[row].outcome; }
 
+// A folder whose files need a time of the test's. On Samba's shares it is made in the server's
+// own folder, which the share finds when it first looks: kio-fuse sets no file's times (ENOTTY),
+// and now and then a file written through GVfs showed another time to the walk than the one set.
+std::string whereTimesCanBeSet(const test_support::Volume& volume, const std::string& directory) {
+    if (volume.serverRoot().empty()) return directory;
+    return volume.serverRoot() + directory.substr(volume.root().size());
+}
+
 class VolumeKill : public OnVolume {
 protected:
     // Makes the fixture in a fresh folder of its own and gives that folder.
     std::string makeFixture(const Fixture& fixture, const std::string& name) {
         const std::string directory = folder->pathOf(name);
-        EXPECT_EQ(::mkdir(directory.c_str(), 0755), 0);
+        const std::string made = fixture.target == Target::AnotherOfSameSizeAndTime ? whereTimesCanBeSet(*volume, directory)
+                                                                                    : directory;
+        EXPECT_EQ(::mkdir(made.c_str(), 0755), 0);
         for (const Entry& entry : fixture.entries) {
-            const std::string path = directory + "/" + entry.name;
+            const std::string path = made + "/" + entry.name;
             if (entry.folder) {
                 EXPECT_EQ(::mkdir(path.c_str(), 0755), 0) << path;
                 EXPECT_TRUE(test_support::createFile(path + "/in.jpg", "in"));
@@ -526,9 +538,10 @@ protected:
 
     std::string populate(const std::string& name) {
         const std::string directory = folder->pathOf(name);
-        EXPECT_EQ(::mkdir(directory.c_str(), 0755), 0);
+        const std::string made = whereTimesCanBeSet(*volume, directory);
+        EXPECT_EQ(::mkdir(made.c_str(), 0755), 0);
         for (const Planned& entry : entries) {
-            const std::string path = directory + "/" + entry.oldName;
+            const std::string path = made + "/" + entry.oldName;
             if (entry.folder) {
                 EXPECT_EQ(::mkdir(path.c_str(), 0755), 0);
                 EXPECT_TRUE(test_support::createFile(path + "/inside.jpg", "inside"));
@@ -536,8 +549,8 @@ protected:
                 EXPECT_TRUE(test_support::createFile(path, entry.content()));
             }
         }
-        EXPECT_TRUE(test_support::createFile(directory + "/" + takenName, takenContent));
-        EXPECT_TRUE(setTime(directory + "/c.txt") && setTime(directory + "/" + takenName));
+        EXPECT_TRUE(test_support::createFile(made + "/" + takenName, takenContent));
+        EXPECT_TRUE(setTime(made + "/c.txt") && setTime(made + "/" + takenName));
         return directory;
     }
 

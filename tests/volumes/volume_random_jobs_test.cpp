@@ -34,7 +34,8 @@ unsigned seedsOn(VolumeKind kind) {
 
 TEST_P(VolumeRandomJobs, NeverLoseAFileAndEveryRowTellsTheTruth) {
     const unsigned seeds = seedsOn(GetParam());
-    const test_support::RandomJobsTally tally = test_support::runRandomJobs(folder->path(), seeds, 8);
+    const bool namesNotUtf8 = GetParam() != VolumeKind::Smbnetfs;
+    const test_support::RandomJobsTally tally = test_support::runRandomJobs(folder->path(), seeds, 8, namesNotUtf8);
     EXPECT_GT(tally.renamed, static_cast<int>(4 * seeds));
     EXPECT_GT(tally.refused, static_cast<int>(4 * seeds));
     std::cout << volume->name() << ": " << tally.renamed << " renamed, " << tally.refused << " refused\n";

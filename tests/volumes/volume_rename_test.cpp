@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <map>
 #include <optional>
@@ -16,6 +17,7 @@
 #include "job/status_texts.h"
 #include "on_volume.h"
 #include "platform/posix/posix_file_system.h"
+#include "platform/utf8.h"
 #include "support/entries.h"
 
 namespace volumes {
@@ -49,10 +51,6 @@ protected:
         if (!inner.empty()) {
             ASSERT_TRUE(test_support::createFile(pathOf(name) + "/" + inner, inner));
         }
-    }
-    bool exists(const std::string& name) const {
-        struct stat info {};
-        return ::lstat(pathOf(name).c_str(), &info) == 0;
     }
 
     // One walk of the real engine over the renames in directory, in order; gives each row's result.
@@ -96,7 +94,7 @@ TEST_P(VolumeRename, NeverReplacesAnExistingEntry) {
     makeFile("c.txt", "c");
     makeFile("d.txt", "d");
     // Where lookups ignore case, "TAKEN.txt" is taken.txt: another file's other spelling.
-    const bool ignoresCase = exists("TAKEN.txt");
+    const bool ignoresCase = lookupsIgnoreCase();
     Entries expected = entriesOf(folder->path());
     if (!ignoresCase) {
         expected.erase("d.txt");
@@ -113,13 +111,24 @@ TEST_P(VolumeRename, NeverReplacesAnExistingEntry) {
     EXPECT_EQ(entriesOf(folder->path()), expected);
 }
 
+// A name that an earlier row of the walk freed, or took, counts as such for the rows after it,
+// in either spelling.
+TEST_P(VolumeRename, LaterRowsMeetTheNamesThatEarlierRowsFreedAndTook) {
+    makeFile("a001.jpg", "first");
+    makeFile("b.jpg", "second");
+    makeFile("c.jpg", "third");
+    const bool ignoresCase = lookupsIgnoreCase();
+    EXPECT_EQ(walk({{"a001.jpg", "x"}, {"b.jpg", "A001"}, {"c.jpg", "a001"}}),
+              (std::vector{Succeeded, Succeeded, ignoresCase ? Failed : Succeeded}));
+    EXPECT_EQ(entriesOf(folder->path()),
+              (Entries{{"x.jpg", "first"}, {"A001.jpg", "second"}, {ignoresCase ? "c.jpg" : "a001.jpg", "third"}}));
+}
+
 // The marks (through the listing) and the rename ask one probe whether lookups ignore case,
-// whatever names the folder holds: a letter in them, none, or no name at all.
+// whatever names the folder holds: a letter in them, none, or no name at all. The probe leaves
+// the listing as it was.
 TEST_P(VolumeRename, TheListingAndTheRenameAgreeWhetherCaseCounts) {
     const VolumeKind kind = GetParam();
-    // Samba's shares look names up without case, whichever way they are reached.
-    const bool ignoresCase = kind == VolumeKind::VfatStandIn || kind == VolumeKind::Exfat || kind == VolumeKind::Fat32 ||
-                             kind == VolumeKind::Smbnetfs || kind == VolumeKind::GvfsSmb || kind == VolumeKind::KioFuseSmb;
     struct Case {
         const char* folder;
         std::vector<std::string> names;
@@ -136,14 +145,16 @@ TEST_P(VolumeRename, TheListingAndTheRenameAgreeWhetherCaseCounts) {
         const platform::posix::Spellings spellings = platform::posix::probeSpellings(directory);
         EXPECT_EQ(listing.ignoresCase, spellings != platform::posix::Spellings::Exact);
         // Where no name has a letter, the folder's own name tells; not where the volume numbers
-        // each spelling anew, as another folder of that spelling would look the same.
-        const bool numbersEachSpelling = kind == VolumeKind::Exfat || kind == VolumeKind::Fat32 ||
-                                         kind == VolumeKind::Smbnetfs || kind == VolumeKind::GvfsSmb ||
-                                         kind == VolumeKind::KioFuseSmb;
+        // each spelling anew, as another folder of that spelling would look the same. A Samba
+        // share is known by the mount table.
+        const bool numbersEachSpelling = kind == VolumeKind::Exfat || kind == VolumeKind::Fat32;
         const bool tells = c.folder == std::string_view("Letters") || !numbersEachSpelling;
         if (tells) {
-            EXPECT_EQ(listing.ignoresCase, ignoresCase);
+            EXPECT_EQ(listing.ignoresCase, lookupsIgnoreCase());
         }
+        std::vector<std::string> made = c.names;
+        std::sort(made.begin(), made.end());
+        EXPECT_EQ(entryNames(directory), made);
     }
 }
 
@@ -213,6 +224,9 @@ TEST_P(VolumeRename, LongAndNonUtf8NamesMoveOrStayAndTheRowSaysWhich) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.behaviour);
+        // smbnetfs resets its connection on a name that is not UTF-8 (every call then fails for
+        // seconds): Quorvel never sends it one, nor does this test.
+        if (GetParam() == VolumeKind::Smbnetfs && !platform::isValidUtf8(c.from)) continue;
         test_support::TempFolder directory(folder->path(), "case-");
         // An old name that the volume cannot hold has no file to rename.
         if (!test_support::createFile(directory.pathOf(c.from), c.behaviour)) continue;
@@ -261,6 +275,34 @@ TEST_P(VolumeRename, KeepsAFileRenamedToALongNameBesideFiveOthers) {
             after[newName] = before[c.from];
         }
         EXPECT_EQ(entriesOf(directory.path()), after);
+    }
+}
+
+// Names that Windows reserves: Samba shows each under an 8.3 name of its own making, so on its
+// shares numbering marks the row and the file keeps its name; elsewhere the volume decides. The
+// row tells the truth either way, and the file is under exactly one of its two names.
+TEST_P(VolumeRename, NamesThatWindowsReservesMoveOrStayAndTheRowSaysWhich) {
+    const std::pair<std::string, std::string> cases[] = {
+        {"dot", "a."}, {"space", "trailing "}, {"device.jpg", "COM1"}, {"colon.jpg", "10:30"}, {"ask.jpg", "why?"},
+    };
+    for (const auto& [from, toBase] : cases) {
+        SCOPED_TRACE(toBase);
+        test_support::TempFolder directory(folder->path(), "case-");
+        ASSERT_TRUE(test_support::createFile(directory.pathOf(from), from));
+        job::RenameJob job;
+        job::importSelection(job, directory.path(), {from});
+        job.NewNames.replace(0, toBase);
+        platform::posix::PosixFileSystem fileSystem;
+        const bool marked = job::markForecastFailures(job, fileSystem).has_value();
+        job::renameAll(job, fileSystem, 1, [] {});
+        const bool moved = job.RenameTable.cell(0, job::ColResult) == Succeeded;
+        if (isSmbShare()) {
+            EXPECT_TRUE(marked);
+            EXPECT_FALSE(moved);
+        }
+        const std::size_t dot = from.rfind('.');
+        const std::string where = moved ? toBase + (dot == std::string::npos ? "" : from.substr(dot)) : from;
+        EXPECT_EQ(entriesOf(directory.path()), (Entries{{where, from}}));
     }
 }
 

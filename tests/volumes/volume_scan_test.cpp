@@ -29,16 +29,22 @@ protected:
 };
 
 TEST_P(VolumeScan, ListsEveryEntryInNaturalOrderAndMatchesWithoutCase) {
-    // In natural order; the names that the volume cannot hold are left out below.
+    // In natural order; the names that the volume cannot hold are left out below. A Samba share
+    // is sent neither "..." (stored under an 8.3 name) nor a name that is not UTF-8.
     const TextList every = {"...", ".hidden", "b2.txt", "b10.txt", "dir", "IMG_1.JPG", "img_2.jpg", "\xb2\xe2.txt", "图.txt"};
+    const TextList mayBeRefused = {"\xb2\xe2.txt", "图.txt"};
+    const auto among = [](const TextList& names, const std::string& name) {
+        return std::find(names.begin(), names.end(), name) != names.end();
+    };
     TextList held;
     for (const std::string& name : every) {
+        if (isSmbShare() && (name == "..." || name == "\xb2\xe2.txt")) continue;
         const bool made = name == "dir" ? ::mkdir(folder->pathOf(name).c_str(), 0755) == 0
                                         : test_support::createFile(folder->pathOf(name), name);
         if (made) held.push_back(name);
+        EXPECT_TRUE(made || among(mayBeRefused, name)) << name << " only those two may be refused";
     }
-    const auto has = [&](const std::string& name) { return std::find(held.begin(), held.end(), name) != held.end(); };
-    ASSERT_EQ(held.size() + !has("\xb2\xe2.txt") + !has("图.txt"), every.size()) << "only those two may be refused";
+    const auto has = [&](const std::string& name) { return among(held, name); };
 
     EXPECT_EQ(scan("*.*"), held);
     TextList sorted = scan("*");

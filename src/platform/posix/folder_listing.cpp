@@ -48,6 +48,7 @@ FolderListing PosixFileSystem::listFolder(const Text& directory, ListingDetail d
     struct stat self {};
     const bool rules = detail == ListingDetail::EntriesAndNameRules && ::fstat(::dirfd(folder), &self) == 0;
     const bool fusefat = rules && servedByFusefat(self.st_dev);
+    const bool smbShare = rules && isSmbShare(self.st_dev, directory);
     while (const dirent* entry = ::readdir(folder)) {
         if (std::strcmp(entry->d_name, ".") == 0 || std::strcmp(entry->d_name, "..") == 0) continue;
         listing.names.push_back(entry->d_name);
@@ -73,6 +74,7 @@ FolderListing PosixFileSystem::listFolder(const Text& directory, ListingDetail d
         listing.takesName = [](std::string_view name) { return fusefatTakesSafely(Text(name)); };
         listing.movesFolders = false;
     }
+    if (smbShare) listing.takesName = [](std::string_view name) { return smbShareStoresNameAsIs(name); };
     return listing;
 }
 

@@ -21,6 +21,8 @@ Text directoryOf(const Text& path) {
     return slash == Text::npos ? Text() : path.substr(0, slash + 1);
 }
 
+std::string_view entryNameOf(const Text& path) { return std::string_view(path).substr(directoryOf(path).size()); }
+
 const char* pathOrHere(const Text& directory) { return directory.empty() ? "." : directory.c_str(); }
 
 const char* nameOf(VolumeCall call) {

@@ -6,6 +6,8 @@
 #include <dirent.h>
 #include <sys/stat.h>
 
+#include <string_view>
+
 #include "platform/file_system.h"
 
 namespace platform::posix {
@@ -62,6 +64,8 @@ int changeVolume(VolumeCall call, const Text& from, const Text& to = {}, const H
 
 // The path up to and with its last separator; empty where it has none.
 Text directoryOf(const Text& path);
+// The path after its last separator.
+std::string_view entryNameOf(const Text& path);
 // The directory as a system call takes it: "." for the empty one.
 const char* pathOrHere(const Text& directory);
 

@@ -63,7 +63,12 @@ FolderId PosixFileSystem::folderId(const Text& directory) {
     return {found.st_dev, found.st_ino};
 }
 
-bool PosixFileSystem::holdFolder(const Text& directory, FolderId listed) { return held_.hold(directory, listed); }
+bool PosixFileSystem::holdFolder(const Text& directory, FolderId listed) {
+    // Each walk holds its folder: one listing of the folder's names serves one walk.
+    folder_.listed.reset();
+    folder_.listedAgain = false;
+    return held_.hold(directory, listed);
+}
 
 void PosixFileSystem::releaseFolder() { held_.release(); }
 

@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/posix/mount_table.h"
 #include "platform/posix/posix_file_system.h"
 #include "platform/posix/share_daemons.h"
 #include "platform/utf8.h"
@@ -48,6 +49,9 @@ int unlinkOldName(const Text& oldPath, const Text& newPath, const HeldFolder& he
 }
 
 bool refusesHardLinks(int error) { return error == EPERM || error == EOPNOTSUPP || error == ENOSYS; }
+
+// Names a share may break on or store changed; nearly every name is neither.
+bool mayBeUnfitForShares(std::string_view name) { return !shareTakesName(name) || !smbShareStoresNameAsIs(name); }
 
 }  // namespace
 
@@ -106,15 +110,20 @@ PosixFileSystem::Folder& PosixFileSystem::folderOf(const Text& path, const struc
     return folder_;
 }
 
+void PosixFileSystem::learnDriver(Folder& folder) {
+    if (folder.driverKnown) return;
+    const std::vector<Mount> mounts = readMountTable();
+    folder.fusefat = servedByFusefat(folder.device);
+    folder.sendsOnlyFitNames = nameAskingOf(mounts, folder.device, folder.directory) == NameAsking::NeverSendUnfitNames;
+    folder.smbShare = isSmbShare(mounts, folder.device, folder.directory);
+    folder.driverKnown = true;
+}
+
 int PosixFileSystem::mayMove(Folder& folder, const struct stat& oldStat, const Text& newPath) {
-    if (!folder.driverKnown) {
-        folder.fusefat = servedByFusefat(oldStat.st_dev);
-        folder.sendsOnlyFitNames = nameAskingOf(oldStat.st_dev, folder.directory) == NameAsking::NeverSendUnfitNames;
-        folder.driverKnown = true;
-    }
-    if (folder.sendsOnlyFitNames && !shareTakesName(std::string_view(newPath).substr(directoryOf(newPath).size()))) {
-        return UnsafeOnThisVolume;
-    }
+    learnDriver(folder);
+    const std::string_view newName = entryNameOf(newPath);
+    if (folder.sendsOnlyFitNames && !shareTakesName(newName)) return UnsafeOnThisVolume;
+    if (folder.smbShare && !smbShareStoresNameAsIs(newName)) return UnsafeOnThisVolume;
     if (!folder.fusefat) return 0;
     if (S_ISDIR(oldStat.st_mode)) return UnsafeOnThisVolume;
     if (!fusefatTakesSafely(newPath.substr(directoryOf(newPath).size()))) return UnsafeOnThisVolume;
@@ -133,7 +142,7 @@ int PosixFileSystem::lstatAt(const Text& path, struct stat& found) const {
 int PosixFileSystem::moveNoReplace(const Text& oldPath, const Text& newPath) {
     // A name that a share breaks on goes to no volume before its folder is known to take it;
     // other names, nearly all, cost no look at the folder.
-    if (!shareTakesName(std::string_view(newPath).substr(newPath.rfind(PathSeparator) + 1))) {
+    if (mayBeUnfitForShares(entryNameOf(newPath))) {
         struct stat oldStat {};
         if (const int missing = lstatAt(oldPath, oldStat); missing != 0) return missing;
         if (const int refused = mayMove(folderOf(oldPath, oldStat), oldStat, newPath); refused != 0) return refused;
@@ -212,7 +221,7 @@ int PosixFileSystem::renameThroughTemporaryName(const Text& oldPath, const Text&
     return error;
 }
 
-RenameOutcome PosixFileSystem::renameEntry(const Text& oldPath, const Text& newPath) {
+RenameOutcome PosixFileSystem::renameOnVolume(const Text& oldPath, const Text& newPath) {
     const int error = moveNoReplace(oldPath, newPath);
     if (error != EEXIST) return outcomeOf(error);
     if (isSamePath(oldPath, newPath, held_)) {

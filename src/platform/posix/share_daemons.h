@@ -36,4 +36,16 @@ NameAsking nameAskingOf(dev_t device, const Text& directory);
 inline constexpr std::size_t LongestShareName = 255;
 bool shareTakesName(std::string_view name);
 
+// Whether the folder lies on an SMB share through smbnetfs, GVfs or kio-fuse. Such a share
+// finds a name whatever the case of its letters, under a new inode number for each spelling,
+// so the mount table answers for it and no other spelling is looked up: kio-fuse keeps each
+// spelling it was asked for about 30 s, lists it beside the real entry and refuses its name.
+bool isSmbShare(const std::vector<Mount>& mounts, dev_t device, const Text& directory);
+bool isSmbShare(dev_t device, const Text& directory);
+
+// Whether an SMB share stores the name as it is. Samba stores a name that Windows reserves
+// (CON, COM1.jpg, a dot or space at the end, a control character or one of \"*:<>?|) under an
+// 8.3 name of its own making, such as CR23RR~9.JPG; Windows refuses it.
+bool smbShareStoresNameAsIs(std::string_view name);
+
 }  // namespace platform::posix

@@ -9,6 +9,8 @@
 #include <algorithm>
 #include <cerrno>
 
+#include "platform/posix/share_daemons.h"
+
 namespace platform::posix {
 namespace {
 
@@ -46,6 +48,8 @@ Spellings spellingsOfItself(int folder, const Text& directory) {
 }  // namespace
 
 Spellings spellingsOf(int folder, const NameList& names, const Text& directory) {
+    struct stat self {};
+    if (::fstat(folder, &self) == 0 && isSmbShare(self.st_dev, directory)) return Spellings::NewNumber;
     // A volume that refuses every lookup is asked no more than this.
     int unanswered = 0;
     for (const std::string_view name : names) {

@@ -19,7 +19,7 @@ enum class Spellings {
 // Looks up one listed name of the folder open at `folder` in its other spelling, or where no
 // name tells, the folder itself in its parent (directory is its path, ending with the
 // separator); changes nothing. Names is the folder's listing. A folder nothing tells of
-// counts as Exact.
+// counts as Exact. A folder on an SMB share is asked nothing: the mount table answers.
 Spellings spellingsOf(int folder, const NameList& names, const Text& directory);
 
 }  // namespace platform::posix
