@@ -252,9 +252,18 @@ TEST(NameOrder, SortAgreesWithTheComparisonOnManyRandomNames) {
         // Random bytes of multi-byte characters: some names come out not UTF-8.
         if (name.size() > 3 && name[0] == 'a') name.erase(1, 1);
     }
+    // Long beginnings shared by many, that differ only in case or zeros, or end where the sort
+    // holds eight or sixteen bytes of a key: the bytes that decide lie beyond those held.
+    const std::string stems[] = {"", "Holiday 2024 - ", "HOLIDAY 2024 - ", "Holiday 2024 - Beach", "IMG_0000000",
+                                 "aaaaaaa", "aaaaaaaa", "AAAAAAAA", "aaaaaaaaaaaaaaa", "a0000000b", "a 1 2 3 4 5 6 7 8"};
+    Names shared = randomNames("aAbB0019._- ~", 3000, 37);
+    for (std::size_t i = 0; i < shared.size(); ++i) shared[i] = stems[i % std::size(stems)] + shared[i];
+    // A number longer than the collation reads as one: that folder takes ICU's keys instead.
+    Names longNumber = shared;
+    longNumber.push_back("a" + std::string(300, '7'));
     for (const char* locale : {"zh_CN", "en_US", "da_DK"}) {
         const NameOrder order = NameOrder::forLocale(locale);
-        for (const Names* names : std::initializer_list<const Names*>{&ascii, &mixed, &withInvalid}) {
+        for (const Names* names : std::initializer_list<const Names*>{&ascii, &mixed, &withInvalid, &shared, &longNumber}) {
             Names expected = *names;
             std::sort(expected.begin(), expected.end(), [&](const auto& a, const auto& b) { return order.less(a, b); });
             Names sorted = *names;

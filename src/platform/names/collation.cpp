@@ -150,8 +150,9 @@ std::optional<Collation::AsciiTable> Collation::asciiTableOf(const UCollator* co
 }
 
 // The primaries as ranks, each number as its rank, its count of digits without leading zeros
-// (which the collation ignores) and those digits. Letter case, which decides only between
-// names of equal primaries, is left to asciiTieLess: shorter keys sort faster.
+// (which the collation ignores) plus one, so that no byte of a key is zero, and those digits.
+// Letter case, which decides only between names of equal primaries, is left to asciiTieLess:
+// shorter keys sort faster.
 std::size_t Collation::asciiKey(std::string_view name, char* key) const {
     if (!ascii_) return NoKey;
     const auto& rank = ascii_->rank;
@@ -172,7 +173,7 @@ std::size_t Collation::asciiKey(std::string_view name, char* key) const {
         const auto length = static_cast<std::size_t>(at - digits);
         if (length > LongestNumber) return NoKey;
         *written++ = static_cast<char>(ascii_->numberRank);
-        *written++ = static_cast<char>(length);
+        *written++ = static_cast<char>(length + 1);
         written = std::copy(digits, at, written);
     }
     return static_cast<std::size_t>(written - key);

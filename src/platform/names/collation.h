@@ -40,7 +40,7 @@ public:
     // tailored, no ASCII contraction), a key whose byte order is the collation's but for letter
     // case, made from a table of the collation's own weights: false where the name is not
     // printable ASCII, holds a number ICU would split (over 254 digits), or the collation has
-    // no such table. Names of equal keys are ordered by asciiTieLess.
+    // no such table. No byte of the key is zero. Names of equal keys are ordered by asciiTieLess.
     bool asciiKey(std::string_view name, std::string& key) const;
     // The same written at key, which has room for asciiKeyRoom(name) bytes: the key's length,
     // or NoKey.

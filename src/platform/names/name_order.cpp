@@ -6,7 +6,9 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <optional>
 
+#include "platform/names/ascii_order.h"
 #include "platform/names/collation.h"
 #include "platform/names/key_sort.h"
 #include "platform/names/natural_order.h"
@@ -14,17 +16,6 @@
 #include "platform/utf8.h"
 
 namespace platform {
-namespace {
-
-bool isPrintableAscii(std::string_view name) {
-    for (const char c : name) {
-        if (c < 0x20 || c > 0x7e) return false;
-    }
-    return true;
-}
-
-}  // namespace
-
 NameOrder NameOrder::forLocale(std::string_view locale) {
     const std::string_view language = locale.substr(0, locale.find_first_of(".@"));
     NameOrder order;
@@ -73,51 +64,25 @@ void NameOrder::sort(NameList& names) const {
     };
     if (sortNumbered(names, numbered)) return;
 
+    // Names of ASCII alone by keys from the collation's table.
+    if (std::optional<std::vector<std::uint32_t>> order = orderAsciiNames(collation, names)) {
+        names = gathered(names, *order);
+        return;
+    }
+
     std::vector<std::uint32_t> valid, invalid;
-    bool allAscii = true;
     for (std::uint32_t i = 0; i < names.size(); ++i) {
-        const std::string_view name = names[i];
-        if (isPrintableAscii(name)) {
-            valid.push_back(i);
-        } else if (isValidUtf8(name)) {
-            valid.push_back(i);
-            allAscii = false;
-        } else {
-            invalid.push_back(i);
-        }
+        (isValidUtf8(names[i]) ? valid : invalid).push_back(i);
     }
     // A folder of names from an old archive alone: as without a language, numbered ones included.
     if (invalid.size() == names.size()) {
         sortNaturallyByBytes(names);
         return;
     }
-    // Names of ASCII alone by keys from the collation's table; the others by ICU's sort keys,
-    // each built once; names of equal keys (that differ in accents or case) compared anew.
-    NameList keys;
-    TieLess tieLess;
-    if (allAscii && collation.hasAsciiTable()) {
-        keys = joinedShares(valid.size(), [&](Share share, NameList& keys) {
-            // A key is about its name's length, and two bytes more for each number.
-            const std::size_t count = share.end - share.begin;
-            const std::size_t perName = names.byteCount() / valid.size() + 4;
-            keys.reserve(count, perName * count);
-            std::string key;
-            for (std::size_t at = share.begin; at < share.end; ++at) {
-                const std::string_view name = names[valid[at]];
-                if (key.size() < Collation::asciiKeyRoom(name)) key.resize(Collation::asciiKeyRoom(name));
-                const std::size_t length = collation.asciiKey(name, key.data());
-                if (length == Collation::NoKey) return;
-                keys.push_back({key.data(), length});
-            }
-        });
-        tieLess = [&collation](std::string_view left, std::string_view right) {
-            return collation.asciiTieLess(left, right);
-        };
-    }
-    if (keys.size() != valid.size()) {
-        keys = collation.primaryKeys(names, valid);
-        tieLess = [this](std::string_view left, std::string_view right) { return less(left, right); };
-    }
+    // The others by ICU's sort keys, each built once; names of equal keys (that differ in
+    // accents or case) compared anew.
+    const NameList keys = collation.primaryKeys(names, valid);
+    const TieLess tieLess = [this](std::string_view left, std::string_view right) { return less(left, right); };
     std::vector<std::uint32_t> order = orderByKeys(keys, valid, names, tieLess);
     if (!invalid.empty()) {
         NameList byteKeys;
