@@ -20,6 +20,7 @@ namespace {
 constexpr unsigned char FirstPrintable = 0x20, LastPrintable = 0x7e;
 // ICU reads at most this many digits as one number, and begins another after them.
 constexpr std::size_t LongestNumber = 254;
+constexpr unsigned char DigitRank = 1;
 
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 bool isUpper(char c) { return c >= 'A' && c <= 'Z'; }
@@ -144,6 +145,7 @@ std::optional<Collation::AsciiTable> Collation::asciiTableOf(const UCollator* co
         }
     }
     table.numberRank = table.rank['0'];
+    for (char digit = '0'; digit <= '9'; ++digit) table.rank[static_cast<unsigned char>(digit)] = DigitRank;
     const UChar lower = u'a', upper = u'A';
     table.upperFirst = ucol_strcoll(collator, &lower, 1, &upper, 1) == UCOL_GREATER;
     return table;
@@ -160,13 +162,13 @@ std::size_t Collation::asciiKey(std::string_view name, char* key) const {
     const char* const end = at + name.size();
     char* written = key;
     while (at < end) {
-        const auto c = static_cast<unsigned char>(*at);
-        if (c < FirstPrintable || c > LastPrintable) return NoKey;
-        if (!isDigit(*at)) {
-            *written++ = static_cast<char>(rank[c]);
+        const unsigned char code = rank[static_cast<unsigned char>(*at)];
+        if (code > DigitRank) {
+            *written++ = static_cast<char>(code);
             ++at;
             continue;
         }
+        if (code != DigitRank) return NoKey;
         while (at < end && *at == '0') ++at;
         const char* const digits = at;
         while (at < end && isDigit(*at)) ++at;
@@ -174,7 +176,7 @@ std::size_t Collation::asciiKey(std::string_view name, char* key) const {
         if (length > LongestNumber) return NoKey;
         *written++ = static_cast<char>(ascii_->numberRank);
         *written++ = static_cast<char>(length + 1);
-        written = std::copy(digits, at, written);
+        for (const char* digit = digits; digit < at; ++digit) *written++ = *digit;
     }
     return static_cast<std::size_t>(written - key);
 }

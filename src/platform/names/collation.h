@@ -58,7 +58,9 @@ public:
 
 private:
     struct AsciiTable {
-        std::array<unsigned char, 128> rank{};  // by primary weight, from 2 up; 0 where not printable
+        // By primary weight, from 2 up; 1 for the digits, which are read as numbers; 0 for any
+        // byte but printable ASCII. Each byte of a name is looked up as it is.
+        std::array<unsigned char, 256> rank{};
         unsigned char numberRank = 0;           // where numbers sort among the other characters
         bool upperFirst = false;                // which letter case sorts first among equal names
     };
