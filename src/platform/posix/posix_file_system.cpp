@@ -35,6 +35,13 @@ public:
         rest.append(names_);
         return rest;
     }
+    // The dot entries come first: once a name was given, the last given is in names_.
+    NameList lastAndRest(std::string_view) override {
+        nextDotEntry_ = dotEntries_.size();
+        names_.removeFirst(next_ > 0 ? next_ - 1 : 0);
+        next_ = names_.size();
+        return std::move(names_);
+    }
 
 private:
     FolderId folder_;
