@@ -87,38 +87,55 @@ public:
                 recache(entries, last, depth);
             }
             const unsigned shift = 8 * static_cast<unsigned>(CachedBytes - 1 - (depth - cachedFrom));
-            std::array<std::size_t, 257> starts{};
-            for (const Entry* entry = entries; entry < last; ++entry) ++starts[((entry->cached >> shift) & 0xff) + 1];
-            if (starts[1] == count) {
-                sortThenMove(entries, last, to, [this](const Entry& a, const Entry& b) { return tieLess(a, b); });
-                return;
+            const auto byteOf = [shift](const Entry& entry) { return (entry.cached >> shift) & 0xff; };
+            // The same scan that counts finds the bytes that all keys of the range share.
+            std::array<std::uint32_t, 256> counts{};
+            const std::uint64_t firstWord = entries->cached;
+            std::uint64_t differ = 0;
+            for (const Entry* entry = entries; entry < last; ++entry) {
+                ++counts[byteOf(*entry)];
+                differ |= entry->cached ^ firstWord;
             }
-            if (std::find(starts.begin() + 2, starts.end(), count) != starts.end()) {
-                // One byte that all keys of the range share: the bytes after it within the
-                // cached ones that they share as well are stepped over in the same scan.
-                ++depth;
-                if (depth < cachedFrom + CachedBytes) depth += sharedBytes(entries, last, depth - cachedFrom);
+            if (((differ >> shift) & 0xff) == 0) {
+                if (byteOf(*entries) == 0 || (differ == 0 && endsIn(firstWord))) {
+                    sortThenMove(entries, last, to, [this](const Entry& a, const Entry& b) { return tieLess(a, b); });
+                    return;
+                }
+                // The cached bytes before depth are alike in the range: the first that differs
+                // is where the keys part.
+                depth = cachedFrom + (differ == 0 ? CachedBytes : static_cast<std::size_t>(std::countl_zero(differ)) / 8);
                 continue;
             }
-            for (std::size_t bucket = 1; bucket < starts.size(); ++bucket) starts[bucket] += starts[bucket - 1];
-            std::array<std::size_t, 256> next;
-            std::copy(starts.begin(), starts.end() - 1, next.begin());
-            for (const Entry* entry = entries; entry < last; ++entry) other[next[(entry->cached >> shift) & 0xff]++] = *entry;
+            // Only the bytes that occur: a range's keys hold few of them at one depth.
+            std::size_t lowest = 0, highest = 255;
+            while (counts[lowest] == 0) ++lowest;
+            while (counts[highest] == 0) --highest;
+            std::array<std::uint32_t, 257> starts;
+            starts[lowest] = 0;
+            for (std::size_t byte = lowest; byte <= highest; ++byte) starts[byte + 1] = starts[byte] + counts[byte];
+            std::array<std::uint32_t, 256> next;
+            std::copy(starts.begin() + static_cast<std::ptrdiff_t>(lowest),
+                      starts.begin() + static_cast<std::ptrdiff_t>(highest) + 1,
+                      next.begin() + static_cast<std::ptrdiff_t>(lowest));
+            for (const Entry* entry = entries; entry < last; ++entry) other[next[byteOf(*entry)]++] = *entry;
             // The keys that ended at depth come first, all equal.
-            sortThenMove(other, other + starts[1], intoOther ? other : entries,
-                         [this](const Entry& a, const Entry& b) { return tieLess(a, b); });
+            if (lowest == 0) {
+                sortThenMove(other, other + starts[1], intoOther ? other : entries,
+                             [this](const Entry& a, const Entry& b) { return tieLess(a, b); });
+            }
+            const std::size_t firstBucket = std::max<std::size_t>(lowest, 1);
             const auto sortBucket = [&](std::size_t bucket) {
                 const std::size_t begin = starts[bucket], size = starts[bucket + 1] - begin;
                 if (size == 1 && !intoOther) entries[begin] = other[begin];
                 if (size > 1) sort(other + begin, entries + begin, size, !intoOther, depth + 1, cachedFrom, 1);
             };
             if (threads == 1) {
-                for (std::size_t bucket = 1; bucket < 256; ++bucket) sortBucket(bucket);
+                for (std::size_t bucket = firstBucket; bucket <= highest; ++bucket) sortBucket(bucket);
                 return;
             }
             // The largest buckets first, each to the thread with the least to do so far.
-            std::vector<std::size_t> buckets(255);
-            std::iota(buckets.begin(), buckets.end(), 1);
+            std::vector<std::size_t> buckets(highest + 1 - firstBucket);
+            std::iota(buckets.begin(), buckets.end(), firstBucket);
             const auto sizeOf = [&](std::size_t bucket) { return starts[bucket + 1] - starts[bucket]; };
             std::sort(buckets.begin(), buckets.end(), [&](std::size_t a, std::size_t b) { return sizeOf(a) > sizeOf(b); });
             std::vector<std::vector<std::size_t>> bucketsOf(threads);
@@ -157,14 +174,6 @@ private:
             if (last - entry > static_cast<std::ptrdiff_t>(FetchAhead)) __builtin_prefetch(keyOf(entry[FetchAhead]) + depth);
             entry->cached = wordAt(keyOf(*entry) + depth);
         }
-    }
-
-    // How many cached bytes from `passed` on every key of the range has alike.
-    static std::size_t sharedBytes(const Entry* first, const Entry* last, std::size_t passed) {
-        std::uint64_t differ = 0;
-        for (const Entry* entry = first; entry < last; ++entry) differ |= entry->cached ^ first->cached;
-        differ <<= 8 * passed;
-        return differ == 0 ? CachedBytes - passed : static_cast<std::size_t>(std::countl_zero(differ)) / 8;
     }
 
     // Sorts [first, last) in place by comparisons, then moves it to `to` unless that is first.
