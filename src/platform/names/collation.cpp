@@ -152,7 +152,8 @@ std::optional<Collation::AsciiTable> Collation::asciiTableOf(const UCollator* co
 }
 
 // The primaries as ranks, each number as its rank, its count of digits without leading zeros
-// (which the collation ignores) plus one, so that no byte of a key is zero, and those digits.
+// (which the collation ignores) plus one, so that no byte of a key is zero, and those digits
+// two to a byte.
 // Letter case, which decides only between names of equal primaries, is left to asciiTieLess:
 // shorter keys sort faster.
 std::size_t Collation::asciiKey(std::string_view name, char* key) const {
@@ -176,7 +177,10 @@ std::size_t Collation::asciiKey(std::string_view name, char* key) const {
         if (length > LongestNumber) return NoKey;
         *written++ = static_cast<char>(ascii_->numberRank);
         *written++ = static_cast<char>(length + 1);
-        for (const char* digit = digits; digit < at; ++digit) *written++ = *digit;
+        // Two digits a byte: numbers of one length compare pair by pair as digit by digit.
+        const char* digit = digits;
+        for (; at - digit >= 2; digit += 2) *written++ = static_cast<char>(1 + (digit[0] - '0') * 10 + (digit[1] - '0'));
+        if (digit < at) *written++ = static_cast<char>(1 + (digit[0] - '0') * 10);
     }
     return static_cast<std::size_t>(written - key);
 }
