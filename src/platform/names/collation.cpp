@@ -12,6 +12,7 @@
 #include <unicode/utf8.h>
 
 #include <algorithm>
+#include <cstring>
 #include <utility>
 
 namespace platform {
@@ -146,6 +147,18 @@ std::optional<Collation::AsciiTable> Collation::asciiTableOf(const UCollator* co
     }
     table.numberRank = table.rank['0'];
     for (char digit = '0'; digit <= '9'; ++digit) table.rank[static_cast<unsigned char>(digit)] = DigitRank;
+    table.pairRanks.assign(std::size_t{1} << 16, 0);
+    for (unsigned first = 0; first < 256; ++first) {
+        for (unsigned second = 0; second < 256; ++second) {
+            const unsigned char bytes[2] = {static_cast<unsigned char>(first), static_cast<unsigned char>(second)};
+            const unsigned char ranks[2] = {table.rank[first], table.rank[second]};
+            if (ranks[0] <= DigitRank || ranks[1] <= DigitRank) continue;
+            std::uint16_t pair, both;
+            std::memcpy(&pair, bytes, sizeof pair);
+            std::memcpy(&both, ranks, sizeof both);
+            table.pairRanks[pair] = both;
+        }
+    }
     const UChar lower = u'a', upper = u'A';
     table.upperFirst = ucol_strcoll(collator, &lower, 1, &upper, 1) == UCOL_GREATER;
     return table;
@@ -162,7 +175,16 @@ std::size_t Collation::asciiKey(std::string_view name, char* key) const {
     const char* at = name.data();
     const char* const end = at + name.size();
     char* written = key;
+    const std::uint16_t* const pairRanks = ascii_->pairRanks.data();
     while (at < end) {
+        for (; end - at >= 2; at += 2, written += 2) {
+            std::uint16_t pair;
+            std::memcpy(&pair, at, sizeof pair);
+            const std::uint16_t both = pairRanks[pair];
+            if (both == 0) break;
+            std::memcpy(written, &both, sizeof both);
+        }
+        if (at == end) break;
         const unsigned char code = rank[static_cast<unsigned char>(*at)];
         if (code > DigitRank) {
             *written++ = static_cast<char>(code);

@@ -61,6 +61,9 @@ private:
         // By primary weight, from 2 up; 1 for the digits, which are read as numbers; 0 for any
         // byte but printable ASCII. Each byte of a name is looked up as it is.
         std::array<unsigned char, 256> rank{};
+        // The ranks of two bytes side by side, looked up at once as they lie in memory: zero
+        // where either is a digit or not printable.
+        std::vector<std::uint16_t> pairRanks;
         unsigned char numberRank = 0;           // where numbers sort among the other characters
         bool upperFirst = false;                // which letter case sorts first among equal names
     };
