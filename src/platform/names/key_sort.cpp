@@ -187,10 +187,7 @@ NameList gathered(const NameList& names, const std::vector<std::uint32_t>& order
         } else {
             gathered.reserve(count, names.byteCount() / order.size() * count * 5 / 4);
         }
-        for (std::size_t at = share.begin; at < share.end; ++at) {
-            if (at + FetchAhead < share.end) __builtin_prefetch(names[order[at + FetchAhead]].data());
-            gathered.push_back(names[order[at]]);
-        }
+        gathered.appendPlaces(names, order.data() + share.begin, count);
     });
 }
 
