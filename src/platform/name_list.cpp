@@ -3,6 +3,7 @@
 
 #include "platform/name_list.h"
 
+#include <algorithm>
 #include <cstring>
 #include <limits>
 #include <stdexcept>
@@ -34,7 +35,10 @@ void NameList::append(const NameList& names) {
     }
     const auto base = static_cast<std::uint32_t>(bytes_.size());
     bytes_ += names.bytes_;
-    ends_.reserve(ends_.size() + names.ends_.size());
+    // Grown as push_back grows it: lists appended one after another are copied a few times
+    // in all, not once each.
+    const std::size_t needed = ends_.size() + names.ends_.size();
+    if (needed > ends_.capacity()) ends_.reserve(std::max(needed, 2 * ends_.capacity()));
     for (const std::uint32_t end : names.ends_) ends_.push_back(base + end);
 }
 

@@ -11,6 +11,7 @@
 #include <QLocale>
 #include <QString>
 #include <algorithm>
+#include <cstdint>
 #include <initializer_list>
 #include <random>
 #include <string>
@@ -269,6 +270,44 @@ TEST(NameOrder, SortAgreesWithTheComparisonOnManyRandomNames) {
             Names sorted = *names;
             order.sort(sorted);
             EXPECT_EQ(sorted, expected) << locale;
+        }
+    }
+}
+
+// A large folder's keys are made on a thread of their own while it is read, a batch of names
+// at a time; a name without a key in a later batch sends the order back to keys made anew.
+TEST(OrderedReading, GivesTheOrdersOwnOrderOfEveryName) {
+    const Names ascii = randomNames("aAbBzZ0019._- ~", 20'000, 41);
+    Names chineseLate = ascii;
+    chineseLate.insert(chineseLate.begin() + 15'000, "照片10.jpg");
+    Names longNumberLate = ascii;
+    longNumberLate.push_back("a" + std::string(300, '7'));
+    Names notUtf8Late = ascii;
+    notUtf8Late.insert(notUtf8Late.begin() + 9'000, "\xb2\xe2\xca\xd4.txt");
+    const Names few = randomNames("aAbB0019._- ~", 100, 43);
+    // The folder's size, which room is made for: none given, or too small for the names.
+    struct Case {
+        const char* behaviour;
+        const Names& names;
+        std::int64_t folderSize;
+    };
+    const Case cases[] = {
+        {"ASCII names", ascii, 1 << 20},
+        {"ASCII names, the folder's size unknown", ascii, 0},
+        {"a Chinese name in a later batch", chineseLate, 4096},
+        {"a number too long for one in the last batch", longNumberLate, 1 << 20},
+        {"a name that is not UTF-8 in a later batch", notUtf8Late, 1 << 20},
+        {"fewer names than a batch", few, 4096},
+    };
+    for (const char* locale : {"zh_CN", "da_DK", "C"}) {
+        const NameOrder order = NameOrder::forLocale(locale);
+        for (const Case& c : cases) {
+            OrderedReading reading(order);
+            reading.reserveForFolder(c.folderSize);
+            for (const std::string& name : c.names) reading.add(name);
+            Names expected = c.names;
+            order.sort(expected);
+            EXPECT_EQ(toTexts(reading.finish()), expected) << locale << ": " << c.behaviour;
         }
     }
 }

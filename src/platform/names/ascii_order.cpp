@@ -11,6 +11,7 @@
 #include <limits>
 #include <memory>
 #include <numeric>
+#include <string>
 
 #include "platform/names/collation.h"
 #include "platform/names/parallel.h"
@@ -188,12 +189,82 @@ private:
     const unsigned char* keys_;
 };
 
+// The sort of entries whose keys are all made.
+std::vector<std::uint32_t> orderOf(const Collation& collation, const NameList& names, const unsigned char* keys,
+                                   Entry* entries, std::size_t count) {
+    const std::unique_ptr<Entry[]> other(new Entry[count]);
+    AsciiSort(collation, names, keys).sort(entries, other.get(), count, false, 0, 0, threadsFor(count));
+    std::vector<std::uint32_t> order(count);
+    for (std::size_t at = 0; at < count; ++at) order[at] = entries[at].index;
+    return order;
+}
+
 }  // namespace
 
-std::optional<std::vector<std::uint32_t>> orderAsciiNames(const Collation& collation, const NameList& names) {
+struct AsciiKeys::Made {
+    std::unique_ptr<unsigned char[]> keys;
+    std::size_t used = 0, room = 0;
+    std::vector<Entry> entries;
+    bool complete = true;
+};
+
+AsciiKeys::AsciiKeys(const Collation& collation) : collation_(&collation), made_(std::make_unique<Made>()) {
+    made_->complete = collation.hasAsciiTable();
+}
+AsciiKeys::~AsciiKeys() = default;
+AsciiKeys::AsciiKeys(AsciiKeys&&) noexcept = default;
+AsciiKeys& AsciiKeys::operator=(AsciiKeys&&) noexcept = default;
+
+void AsciiKeys::reserve(std::size_t names, std::size_t bytes) {
+    Made& made = *made_;
+    made.entries.reserve(names);
+    // A key is about its name's length and a zero, and the room is grown no further.
+    const std::size_t room = bytes + names + CachedBytes;
+    if (made.used == 0 && room > made.room) {
+        made.keys.reset(new unsigned char[room]);
+        made.room = room;
+    }
+}
+
+bool AsciiKeys::add(std::string_view name) {
+    Made& made = *made_;
+    if (!made.complete) return false;
+    const std::size_t needed = made.used + Collation::asciiKeyRoom(name) + 1 + CachedBytes;
+    if (needed > std::numeric_limits<std::uint32_t>::max() || made.entries.size() >= std::numeric_limits<std::uint32_t>::max()) {
+        made.complete = false;
+        return false;
+    }
+    if (needed > made.room) {
+        const std::size_t room = std::max({needed, 2 * made.room, std::size_t{1} << 16});
+        std::unique_ptr<unsigned char[]> keys(new unsigned char[room]);
+        if (made.used > 0) std::memcpy(keys.get(), made.keys.get(), made.used + CachedBytes);
+        made.keys = std::move(keys);
+        made.room = room;
+    }
+    unsigned char* const written = made.keys.get() + made.used;
+    const std::size_t length = collation_->asciiKey(name, reinterpret_cast<char*>(written));
+    if (length == Collation::NoKey) {
+        made.complete = false;
+        return false;
+    }
+    std::memset(written + length, 0, CachedBytes);
+    made.entries.push_back({wordAt(written), static_cast<std::uint32_t>(made.used),
+                            static_cast<std::uint32_t>(made.entries.size())});
+    made.used += length + 1;
+    return true;
+}
+
+std::optional<std::vector<std::uint32_t>> orderAsciiNames(const Collation& collation, const NameList& names,
+                                                          AsciiKeys* madeAhead) {
     if (!collation.hasAsciiTable()) return std::nullopt;
     const std::size_t count = names.size();
     if (count == 0) return std::vector<std::uint32_t>{};
+    if (madeAhead && madeAhead->made_->complete && madeAhead->made_->entries.size() == count) {
+        AsciiKeys::Made& made = *madeAhead->made_;
+        return orderOf(collation, names, made.keys.get(), made.entries.data(), count);
+    }
+    // A folder of other names turns away at its first.
+    if (std::string key; !collation.asciiKey(names[0], key)) return std::nullopt;
     const std::size_t threads = threadsFor(count);
     // Each share's keys in a part of the block of its own: at most three bytes a byte of the
     // names (a digit alone takes three), a zero after each, and eight bytes more to read past
@@ -230,11 +301,7 @@ std::optional<std::vector<std::uint32_t>> orderAsciiNames(const Collation& colla
         }
     });
     if (notAscii) return std::nullopt;
-    const std::unique_ptr<Entry[]> other(new Entry[count]);
-    AsciiSort(collation, names, keys.get()).sort(entries.get(), other.get(), count, false, 0, 0, threads);
-    std::vector<std::uint32_t> order(count);
-    for (std::size_t at = 0; at < count; ++at) order[at] = entries[at].index;
-    return order;
+    return orderOf(collation, names, keys.get(), entries.get(), count);
 }
 
 }  // namespace platform

@@ -6,7 +6,14 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <condition_variable>
+#include <deque>
+#include <exception>
+#include <mutex>
 #include <optional>
+#include <system_error>
+#include <thread>
+#include <utility>
 
 #include "platform/names/ascii_order.h"
 #include "platform/names/collation.h"
@@ -46,7 +53,9 @@ bool NameOrder::less(std::string_view left, std::string_view right) const {
     return order != 0 ? order < 0 : left < right;
 }
 
-void NameOrder::sort(NameList& names) const {
+void NameOrder::sort(NameList& names) const { sort(names, nullptr); }
+
+void NameOrder::sort(NameList& names, AsciiKeys* keysMadeAhead) const {
     if (!collation_) {
         sortNaturallyByBytes(names);
         return;
@@ -65,7 +74,7 @@ void NameOrder::sort(NameList& names) const {
     if (sortNumbered(names, numbered)) return;
 
     // Names of ASCII alone by keys from the collation's table.
-    if (std::optional<std::vector<std::uint32_t>> order = orderAsciiNames(collation, names)) {
+    if (std::optional<std::vector<std::uint32_t>> order = orderAsciiNames(collation, names, keysMadeAhead)) {
         names = gathered(names, *order);
         return;
     }
@@ -97,6 +106,121 @@ void NameOrder::sort(std::vector<std::string>& names) const {
     NameList list(names);
     sort(list);
     names = toTexts(list);
+}
+
+namespace {
+
+// Names handed to the thread that makes keys at a time: few enough that it keeps up with the
+// reading, many enough that it seldom waits for them.
+constexpr std::size_t BatchNames = 4096;
+constexpr std::size_t BatchBytes = BatchNames * 24;
+
+}  // namespace
+
+struct OrderedReading::Keys {
+    explicit Keys(const Collation& collation) : keys(collation) {}
+
+    void run() {
+        try {
+            while (true) {
+                NameList batch;
+                {
+                    std::unique_lock lock(mutex);
+                    ready.wait(lock, [this] { return done || !batches.empty(); });
+                    if (batches.empty()) return;
+                    batch = std::move(batches.front());
+                    batches.pop_front();
+                }
+                for (const std::string_view name : batch) {
+                    if (!keysComplete) break;
+                    keysComplete = keys.add(name);
+                }
+                names.append(batch);
+            }
+        } catch (...) {
+            failure = std::current_exception();
+        }
+    }
+
+    void stop() {
+        {
+            const std::lock_guard lock(mutex);
+            done = true;
+        }
+        ready.notify_one();
+        if (thread.joinable()) thread.join();
+    }
+
+    // The batches handed over and not yet taken, and whether more will come.
+    std::mutex mutex;
+    std::condition_variable ready;
+    std::deque<NameList> batches;
+    bool done = false;
+    // The thread's own until it ends: every name taken, and their keys while all have one.
+    NameList names;
+    AsciiKeys keys;
+    bool keysComplete = true;
+    std::exception_ptr failure;
+    std::thread thread;
+};
+
+OrderedReading::OrderedReading(const NameOrder& order)
+    : order_(order), makesKeys_(order.collation_ && order.collation_->hasAsciiTable()) {
+    if (makesKeys_) batch_.reserve(BatchNames, BatchBytes);
+}
+
+OrderedReading::~OrderedReading() {
+    if (keys_) keys_->stop();
+}
+
+void OrderedReading::reserveForFolder(std::int64_t folderSize) {
+    constexpr std::size_t MostBytes = std::size_t{64} << 20;
+    roomHint_ = std::min<std::size_t>(folderSize > 0 ? static_cast<std::size_t>(folderSize) : 0, MostBytes);
+    if (!makesKeys_) batch_.reserve(roomHint_ / 16, roomHint_);
+}
+
+void OrderedReading::add(std::string_view name) {
+    batch_.push_back(name);
+    if (makesKeys_ && batch_.size() == BatchNames) handOver();
+}
+
+// The first batch starts the thread: a folder of fewer names is sorted without one.
+void OrderedReading::handOver() {
+    if (!keys_) {
+        auto keys = std::make_unique<Keys>(*order_.collation_);
+        keys->names.reserve(roomHint_ / 16, roomHint_);
+        keys->keys.reserve(roomHint_ / 16, roomHint_);
+        try {
+            keys->thread = std::thread([made = keys.get()] { made->run(); });
+        } catch (const std::system_error&) {
+            // No thread to be had: the names stay here, and their keys are made at the end.
+            makesKeys_ = false;
+            return;
+        }
+        keys_ = std::move(keys);
+    }
+    {
+        const std::lock_guard lock(keys_->mutex);
+        keys_->batches.push_back(std::move(batch_));
+    }
+    keys_->ready.notify_one();
+    batch_ = NameList();
+    batch_.reserve(BatchNames, BatchBytes);
+}
+
+NameList OrderedReading::finish() {
+    if (!keys_) {
+        NameList names = std::move(batch_);
+        order_.sort(names);
+        return names;
+    }
+    if (!batch_.empty()) handOver();
+    keys_->stop();
+    const std::unique_ptr<Keys> keys = std::move(keys_);
+    if (keys->failure) std::rethrow_exception(keys->failure);
+    NameList names = std::move(keys->names);
+    order_.sort(names, keys->keysComplete ? &keys->keys : nullptr);
+    return names;
 }
 
 void sortNaturally(NameList& names) { NameOrder::ofUser().sort(names); }

@@ -51,16 +51,6 @@ private:
     std::size_t next_ = 0;
 };
 
-// Room for a folder's names made at once from the size the volume gives the folder: on local
-// disks about the bytes of its entries, names and headers (ext4, XFS, btrfs), or twenty bytes
-// an entry (tmpfs). A large folder's names are then not copied each time their room grows;
-// room they do not take is never touched. Capped, as a network volume may give any size.
-void reserveForFolder(NameList& names, off_t folderSize) {
-    constexpr std::size_t MostBytes = std::size_t{64} << 20;
-    const std::size_t bytes = std::min<std::size_t>(folderSize > 0 ? static_cast<std::size_t>(folderSize) : 0, MostBytes);
-    names.reserve(bytes / 16, bytes);
-}
-
 }  // namespace
 
 Spellings probeSpellings(const Text& directory, const HeldFolder* within) {
@@ -115,20 +105,24 @@ Text PosixFileSystem::findFirst(const Text& pattern, FindState& state) {
     if (!listing) return {};
     // The folder's own entries "." and ".." first, then its names in the lists' order: ordered
     // without the two, a folder of numbered names is ordered by its numbers alone.
-    NameList dotEntries, names;
+    NameList dotEntries;
     struct stat listed {};
     const bool stated = ::fstat(::dirfd(listing), &listed) == 0;
     const FolderId folder = stated ? FolderId{listed.st_dev, listed.st_ino} : FolderId{};
-    if (stated) reserveForFolder(names, listed.st_size);
+    OrderedReading reading(order_);
+    if (stated) reading.reserveForFolder(listed.st_size);
     while (const dirent* entry = ::readdir(listing)) {
         if (!matchesFileType(fileType, entry->d_name)) continue;
-        const bool dotEntry = std::strcmp(entry->d_name, ".") == 0 || std::strcmp(entry->d_name, "..") == 0;
-        (dotEntry ? dotEntries : names).push_back(entry->d_name);
+        if (std::strcmp(entry->d_name, ".") == 0 || std::strcmp(entry->d_name, "..") == 0) {
+            dotEntries.push_back(entry->d_name);
+        } else {
+            reading.add(entry->d_name);
+        }
     }
     ::closedir(listing);
+    NameList names = reading.finish();
     if (dotEntries.empty() && names.empty()) return {};
     order_.sort(dotEntries);
-    order_.sort(names);
     state = std::make_unique<ListedFind>(folder, std::move(dotEntries), std::move(names));
     return state->next();
 }
