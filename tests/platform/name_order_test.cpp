@@ -285,6 +285,10 @@ TEST(OrderedReading, GivesTheOrdersOwnOrderOfEveryName) {
     Names notUtf8Late = ascii;
     notUtf8Late.insert(notUtf8Late.begin() + 9'000, "\xb2\xe2\xca\xd4.txt");
     const Names few = randomNames("aAbB0019._- ~", 100, 43);
+    Names numbered;
+    for (int i = 0; i < 12'000; ++i) numbered.push_back((i % 3 == 0 ? "IMG_" : "img_") + std::to_string(i * 7919 % 12'000) + ".jpg");
+    Names numberedButOneLate = numbered;
+    numberedButOneLate.insert(numberedButOneLate.begin() + 10'000, "IMG_12.jpg.bak");
     // The folder's size, which room is made for: none given, or too small for the names.
     struct Case {
         const char* behaviour;
@@ -298,6 +302,8 @@ TEST(OrderedReading, GivesTheOrdersOwnOrderOfEveryName) {
         {"a number too long for one in the last batch", longNumberLate, 1 << 20},
         {"a name that is not UTF-8 in a later batch", notUtf8Late, 1 << 20},
         {"fewer names than a batch", few, 4096},
+        {"numbered names", numbered, 1 << 20},
+        {"numbered names but one in a later batch", numberedButOneLate, 1 << 20},
     };
     for (const char* locale : {"zh_CN", "da_DK", "C"}) {
         const NameOrder order = NameOrder::forLocale(locale);

@@ -11,6 +11,7 @@
 #include <exception>
 #include <mutex>
 #include <optional>
+#include <string>
 #include <system_error>
 #include <thread>
 #include <utility>
@@ -20,6 +21,7 @@
 #include "platform/names/key_sort.h"
 #include "platform/names/natural_order.h"
 #include "platform/names/parallel.h"
+#include "platform/text.h"
 #include "platform/utf8.h"
 
 namespace platform {
@@ -131,15 +133,34 @@ struct OrderedReading::Keys {
                     batch = std::move(batches.front());
                     batches.pop_front();
                 }
-                for (const std::string_view name : batch) {
-                    if (!keysComplete) break;
-                    keysComplete = keys.add(name);
-                }
                 names.append(batch);
+                // A folder of numbered names is sorted by its numbers, without keys: they are
+                // made only from the first name that is not of the first name's form, for all
+                // names up to it.
+                while (numbered && checked < names.size()) numbered = numberedLike(names[checked++]);
+                while (!numbered && keysComplete && keysMade < names.size()) keysComplete = keys.add(names[keysMade++]);
             }
         } catch (...) {
             failure = std::current_exception();
         }
+    }
+
+    // Whether the name has the first name's stem and tail, whatever their case, and digits
+    // between them: then the folder may be one of numbered names.
+    bool numberedLike(std::string_view name) {
+        if (!formKnown) {
+            formKnown = true;
+            const std::size_t digits = std::min(name.find_first_of("0123456789"), name.size());
+            const std::size_t after = std::min(name.find_first_not_of("0123456789", digits), name.size());
+            if (digits == name.size() || name.find_first_of("0123456789", after) != std::string_view::npos) return false;
+            stem = name.substr(0, digits);
+            tail = name.substr(after);
+        }
+        if (name.size() <= stem.size() + tail.size()) return false;
+        const std::string_view number = name.substr(stem.size(), name.size() - stem.size() - tail.size());
+        return equalFoldingCase(name.substr(0, stem.size()), stem) &&
+               equalFoldingCase(name.substr(name.size() - tail.size()), tail) &&
+               std::all_of(number.begin(), number.end(), [](char c) { return c >= '0' && c <= '9'; });
     }
 
     void stop() {
@@ -158,7 +179,11 @@ struct OrderedReading::Keys {
     bool done = false;
     // The thread's own until it ends: every name taken, and their keys while all have one.
     NameList names;
+    std::string stem, tail;
+    bool formKnown = false, numbered = true;
+    std::size_t checked = 0;
     AsciiKeys keys;
+    std::size_t keysMade = 0;
     bool keysComplete = true;
     std::exception_ptr failure;
     std::thread thread;
@@ -219,7 +244,7 @@ NameList OrderedReading::finish() {
     const std::unique_ptr<Keys> keys = std::move(keys_);
     if (keys->failure) std::rethrow_exception(keys->failure);
     NameList names = std::move(keys->names);
-    order_.sort(names, keys->keysComplete ? &keys->keys : nullptr);
+    order_.sort(names, keys->keysComplete && keys->keysMade == names.size() ? &keys->keys : nullptr);
     return names;
 }
 
