@@ -276,6 +276,7 @@ TEST(NameOrder, SortAgreesWithTheComparisonOnManyRandomNames) {
 
 // A large folder's keys are made on a thread of their own while it is read, a batch of names
 // at a time; a name without a key in a later batch sends the order back to keys made anew.
+// Either way the order is that of the whole list sorted at once.
 TEST(OrderedReading, GivesTheOrdersOwnOrderOfEveryName) {
     const Names ascii = randomNames("aAbBzZ0019._- ~", 20'000, 41);
     Names chineseLate = ascii;
@@ -286,7 +287,9 @@ TEST(OrderedReading, GivesTheOrdersOwnOrderOfEveryName) {
     notUtf8Late.insert(notUtf8Late.begin() + 9'000, "\xb2\xe2\xca\xd4.txt");
     const Names few = randomNames("aAbB0019._- ~", 100, 43);
     Names numbered;
-    for (int i = 0; i < 12'000; ++i) numbered.push_back((i % 3 == 0 ? "IMG_" : "img_") + std::to_string(i * 7919 % 12'000) + ".jpg");
+    for (int i = 0; i < 12'000; ++i) {
+        numbered.push_back((i % 3 == 0 ? "IMG_" : "img_") + std::to_string(i * 7919 % 12'000) + ".jpg");
+    }
     Names numberedButOneLate = numbered;
     numberedButOneLate.insert(numberedButOneLate.begin() + 10'000, "IMG_12.jpg.bak");
     // The folder's size, which room is made for: none given, or too small for the names.
