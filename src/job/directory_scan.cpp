@@ -3,8 +3,7 @@
 
 #include "job/directory_scan.h"
 
-#include <algorithm>
-#include <string_view>
+#include <utility>
 
 namespace job {
 
@@ -22,21 +21,16 @@ platform::FolderId scanDirectory(platform::FileSystem& fileSystem, const Text& d
     // A file-type pattern names files of this one directory: with a separator in it, the
     // find would list another folder whose names the import would pair with this one.
     if (fileTypePattern.find(platform::PathSeparator) != Text::npos) return {};
-    const auto isDotEntry = [](std::string_view name) { return name == "." || name == ".."; };
     platform::FindState find;
-    Text name = fileSystem.findFirst(buildScanPattern(directory, fileTypePattern), find);
+    const Text name = fileSystem.findFirst(buildScanPattern(directory, fileTypePattern), find);
     const platform::FolderId listed = find ? find->folder() : platform::FolderId{};
-    while (isDotEntry(name)) name = fileSystem.findNext(find);
     if (!name.empty()) {
-        fileList.push_back(name);
-        // The rest in one piece: a folder of a million names is copied at once, not name by name.
-        const NameList rest = fileSystem.findRest(find);
-        if (std::none_of(rest.begin(), rest.end(), isDotEntry)) {
-            fileList.append(rest);
+        // All in one piece: a folder of a million names is handed over at once, not name by name.
+        NameList names = fileSystem.findLastAndRest(find, name);
+        if (fileList.empty()) {
+            fileList = std::move(names);
         } else {
-            for (const std::string_view other : rest) {
-                if (!isDotEntry(other)) fileList.push_back(other);
-            }
+            fileList.append(names);
         }
     }
     fileSystem.findClose(find);

@@ -39,6 +39,17 @@ public:
         for (Text name = next(); !name.empty(); name = next()) names.push_back(name);
         return names;
     }
+    // The name given last and every name not given yet, but "." and "..": all that a scan of
+    // the folder keeps, in one list.
+    virtual NameList lastAndRest(std::string_view last) {
+        const auto kept = [](std::string_view name) { return name != "." && name != ".."; };
+        NameList names;
+        if (kept(last)) names.push_back(last);
+        for (const std::string_view name : rest()) {
+            if (kept(name)) names.push_back(name);
+        }
+        return names;
+    }
 };
 
 using FindState = std::unique_ptr<DirectoryFind>;
@@ -118,6 +129,9 @@ public:
 
     Text findNext(FindState& state) { return state ? state->next() : Text{}; }
     NameList findRest(FindState& state) { return state ? state->rest() : NameList{}; }
+    NameList findLastAndRest(FindState& state, const Text& last) {
+        return state ? state->lastAndRest(last) : NameList{};
+    }
     void findClose(FindState& state) { state.reset(); }
 };
 

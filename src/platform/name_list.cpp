@@ -3,6 +3,8 @@
 
 #include "platform/name_list.h"
 
+#include <algorithm>
+#include <cstring>
 #include <limits>
 #include <stdexcept>
 
@@ -33,8 +35,35 @@ void NameList::append(const NameList& names) {
     }
     const auto base = static_cast<std::uint32_t>(bytes_.size());
     bytes_ += names.bytes_;
-    ends_.reserve(ends_.size() + names.ends_.size());
+    // Grown as push_back grows it: lists appended one after another are copied a few times
+    // in all, not once each.
+    const std::size_t needed = ends_.size() + names.ends_.size();
+    if (needed > ends_.capacity()) ends_.reserve(std::max(needed, 2 * ends_.capacity()));
     for (const std::uint32_t end : names.ends_) ends_.push_back(base + end);
+}
+
+// Their lengths first, so that the bytes are copied in one pass into room made at once.
+void NameList::appendPlaces(const NameList& from, const std::uint32_t* places, std::size_t count) {
+    const auto beginOf = [&from](std::uint32_t place) { return place == 0 ? 0 : from.ends_[place - 1]; };
+    std::size_t bytes = 0;
+    for (std::size_t i = 0; i < count; ++i) bytes += from.ends_[places[i]] - beginOf(places[i]);
+    if (bytes_.size() + bytes > std::numeric_limits<std::uint32_t>::max()) {
+        throw std::length_error("a list of names over 4 GiB");
+    }
+    std::size_t end = bytes_.size();
+    bytes_.resize(end + bytes);
+    const std::size_t first = ends_.size();
+    ends_.resize(first + count);
+    // The names lie in memory in another order: asking for the name some places ahead lets
+    // the memory fetch several at once.
+    constexpr std::size_t FetchAhead = 16;
+    for (std::size_t i = 0; i < count; ++i) {
+        if (i + FetchAhead < count) __builtin_prefetch(from.bytes_.data() + beginOf(places[i + FetchAhead]));
+        const std::uint32_t begin = beginOf(places[i]), length = from.ends_[places[i]] - begin;
+        std::memcpy(bytes_.data() + end, from.bytes_.data() + begin, length);
+        end += length;
+        ends_[first + i] = static_cast<std::uint32_t>(end);
+    }
 }
 
 void NameList::removeFirst(std::size_t count) {

@@ -71,6 +71,8 @@ public:
 
     void push_back(std::string_view name);
     void append(const NameList& names);
+    // The names at these places of `from`, in this order.
+    void appendPlaces(const NameList& from, const std::uint32_t* places, std::size_t count);
     void removeFirst(std::size_t count);
     // Room for this many names of this many bytes in all.
     void reserve(std::size_t names, std::size_t bytes);

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -47,6 +48,25 @@ TEST(NameList, ChangesKeepTheOtherNames) {
         {"the first two removed", [](NameList& l) { l.removeFirst(2); }, {"c"}},
         {"all removed", [](NameList& l) { l.removeFirst(3); }, {}},
         {"none removed", [](NameList& l) { l.removeFirst(0); }, {"a", "bb", "c"}},
+        {"places of another list, the first among them",
+         [](NameList& l) {
+             const std::uint32_t places[] = {2, 0, 2, 1};
+             l.appendPlaces(NameList{"x", "", "zzz"}, places, 4);
+         },
+         {"a", "bb", "c", "zzz", "x", "zzz", ""}},
+        {"no places",
+         [](NameList& l) {
+             const std::uint32_t place = 0;
+             l.appendPlaces(NameList{"x"}, &place, 0);
+         },
+         {"a", "bb", "c"}},
+        {"places of an emptied list",
+         [](NameList& l) {
+             const std::uint32_t places[] = {1, 0};
+             l.clear();
+             l.appendPlaces(NameList{"x", "yy"}, places, 2);
+         },
+         {"yy", "x"}},
     };
     for (const Case& c : cases) {
         NameList list{"a", "bb", "c"};

@@ -11,6 +11,7 @@
 #include <QLocale>
 #include <QString>
 #include <algorithm>
+#include <cstdint>
 #include <initializer_list>
 #include <random>
 #include <string>
@@ -252,14 +253,70 @@ TEST(NameOrder, SortAgreesWithTheComparisonOnManyRandomNames) {
         // Random bytes of multi-byte characters: some names come out not UTF-8.
         if (name.size() > 3 && name[0] == 'a') name.erase(1, 1);
     }
+    // Long beginnings shared by many, that differ only in case or zeros, or end where the sort
+    // holds eight or sixteen bytes of a key: the bytes that decide lie beyond those held.
+    const std::string stems[] = {"", "Holiday 2024 - ", "HOLIDAY 2024 - ", "Holiday 2024 - Beach", "IMG_0000000",
+                                 "aaaaaaa", "aaaaaaaa", "AAAAAAAA", "aaaaaaaaaaaaaaa", "a0000000b", "a 1 2 3 4 5 6 7 8"};
+    Names shared = randomNames("aAbB0019._- ~", 3000, 37);
+    for (std::size_t i = 0; i < shared.size(); ++i) shared[i] = stems[i % std::size(stems)] + shared[i];
+    // A number longer than the collation reads as one: that folder takes ICU's keys instead.
+    Names longNumber = shared;
+    longNumber.push_back("a" + std::string(300, '7'));
     for (const char* locale : {"zh_CN", "en_US", "da_DK"}) {
         const NameOrder order = NameOrder::forLocale(locale);
-        for (const Names* names : std::initializer_list<const Names*>{&ascii, &mixed, &withInvalid}) {
+        for (const Names* names : std::initializer_list<const Names*>{&ascii, &mixed, &withInvalid, &shared, &longNumber}) {
             Names expected = *names;
             std::sort(expected.begin(), expected.end(), [&](const auto& a, const auto& b) { return order.less(a, b); });
             Names sorted = *names;
             order.sort(sorted);
             EXPECT_EQ(sorted, expected) << locale;
+        }
+    }
+}
+
+// A large folder's keys are made on a thread of their own while it is read, a batch of names
+// at a time; a name without a key in a later batch sends the order back to keys made anew.
+// Either way the order is that of the whole list sorted at once.
+TEST(OrderedReading, GivesTheOrdersOwnOrderOfEveryName) {
+    const Names ascii = randomNames("aAbBzZ0019._- ~", 20'000, 41);
+    Names chineseLate = ascii;
+    chineseLate.insert(chineseLate.begin() + 15'000, "照片10.jpg");
+    Names longNumberLate = ascii;
+    longNumberLate.push_back("a" + std::string(300, '7'));
+    Names notUtf8Late = ascii;
+    notUtf8Late.insert(notUtf8Late.begin() + 9'000, "\xb2\xe2\xca\xd4.txt");
+    const Names few = randomNames("aAbB0019._- ~", 100, 43);
+    Names numbered;
+    for (int i = 0; i < 12'000; ++i) {
+        numbered.push_back((i % 3 == 0 ? "IMG_" : "img_") + std::to_string(i * 7919 % 12'000) + ".jpg");
+    }
+    Names numberedButOneLate = numbered;
+    numberedButOneLate.insert(numberedButOneLate.begin() + 10'000, "IMG_12.jpg.bak");
+    // The folder's size, which room is made for: none given, or too small for the names.
+    struct Case {
+        const char* behaviour;
+        const Names& names;
+        std::int64_t folderSize;
+    };
+    const Case cases[] = {
+        {"ASCII names", ascii, 1 << 20},
+        {"ASCII names, the folder's size unknown", ascii, 0},
+        {"a Chinese name in a later batch", chineseLate, 4096},
+        {"a number too long for one in the last batch", longNumberLate, 1 << 20},
+        {"a name that is not UTF-8 in a later batch", notUtf8Late, 1 << 20},
+        {"fewer names than a batch", few, 4096},
+        {"numbered names", numbered, 1 << 20},
+        {"numbered names but one in a later batch", numberedButOneLate, 1 << 20},
+    };
+    for (const char* locale : {"zh_CN", "da_DK", "C"}) {
+        const NameOrder order = NameOrder::forLocale(locale);
+        for (const Case& c : cases) {
+            OrderedReading reading(order);
+            reading.reserveForFolder(c.folderSize);
+            for (const std::string& name : c.names) reading.add(name);
+            Names expected = c.names;
+            order.sort(expected);
+            EXPECT_EQ(toTexts(reading.finish()), expected) << locale << ": " << c.behaviour;
         }
     }
 }

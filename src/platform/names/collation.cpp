@@ -12,6 +12,7 @@
 #include <unicode/utf8.h>
 
 #include <algorithm>
+#include <cstring>
 #include <utility>
 
 namespace platform {
@@ -20,6 +21,7 @@ namespace {
 constexpr unsigned char FirstPrintable = 0x20, LastPrintable = 0x7e;
 // ICU reads at most this many digits as one number, and begins another after them.
 constexpr std::size_t LongestNumber = 254;
+constexpr unsigned char DigitRank = 1;
 
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 bool isUpper(char c) { return c >= 'A' && c <= 'Z'; }
@@ -144,36 +146,63 @@ std::optional<Collation::AsciiTable> Collation::asciiTableOf(const UCollator* co
         }
     }
     table.numberRank = table.rank['0'];
+    for (char digit = '0'; digit <= '9'; ++digit) table.rank[static_cast<unsigned char>(digit)] = DigitRank;
+    table.pairRanks.assign(std::size_t{1} << 16, 0);
+    for (unsigned first = 0; first < 256; ++first) {
+        for (unsigned second = 0; second < 256; ++second) {
+            const unsigned char bytes[2] = {static_cast<unsigned char>(first), static_cast<unsigned char>(second)};
+            const unsigned char ranks[2] = {table.rank[first], table.rank[second]};
+            if (ranks[0] <= DigitRank || ranks[1] <= DigitRank) continue;
+            std::uint16_t pair, both;
+            std::memcpy(&pair, bytes, sizeof pair);
+            std::memcpy(&both, ranks, sizeof both);
+            table.pairRanks[pair] = both;
+        }
+    }
     const UChar lower = u'a', upper = u'A';
     table.upperFirst = ucol_strcoll(collator, &lower, 1, &upper, 1) == UCOL_GREATER;
     return table;
 }
 
 // The primaries as ranks, each number as its rank, its count of digits without leading zeros
-// (which the collation ignores) and those digits. Letter case, which decides only between
-// names of equal primaries, is left to asciiTieLess: shorter keys sort faster.
+// (which the collation ignores) plus one, so that no byte of a key is zero, and those digits
+// two to a byte.
+// Letter case, which decides only between names of equal primaries, is left to asciiTieLess:
+// shorter keys sort faster.
 std::size_t Collation::asciiKey(std::string_view name, char* key) const {
     if (!ascii_) return NoKey;
     const auto& rank = ascii_->rank;
     const char* at = name.data();
     const char* const end = at + name.size();
     char* written = key;
+    const std::uint16_t* const pairRanks = ascii_->pairRanks.data();
     while (at < end) {
-        const auto c = static_cast<unsigned char>(*at);
-        if (c < FirstPrintable || c > LastPrintable) return NoKey;
-        if (!isDigit(*at)) {
-            *written++ = static_cast<char>(rank[c]);
+        for (; end - at >= 2; at += 2, written += 2) {
+            std::uint16_t pair;
+            std::memcpy(&pair, at, sizeof pair);
+            const std::uint16_t both = pairRanks[pair];
+            if (both == 0) break;
+            std::memcpy(written, &both, sizeof both);
+        }
+        if (at == end) break;
+        const unsigned char code = rank[static_cast<unsigned char>(*at)];
+        if (code > DigitRank) {
+            *written++ = static_cast<char>(code);
             ++at;
             continue;
         }
+        if (code != DigitRank) return NoKey;
         while (at < end && *at == '0') ++at;
         const char* const digits = at;
         while (at < end && isDigit(*at)) ++at;
         const auto length = static_cast<std::size_t>(at - digits);
         if (length > LongestNumber) return NoKey;
         *written++ = static_cast<char>(ascii_->numberRank);
-        *written++ = static_cast<char>(length);
-        written = std::copy(digits, at, written);
+        *written++ = static_cast<char>(length + 1);
+        // Two digits a byte: numbers of one length compare pair by pair as digit by digit.
+        const char* digit = digits;
+        for (; at - digit >= 2; digit += 2) *written++ = static_cast<char>(1 + (digit[0] - '0') * 10 + (digit[1] - '0'));
+        if (digit < at) *written++ = static_cast<char>(1 + (digit[0] - '0') * 10);
     }
     return static_cast<std::size_t>(written - key);
 }

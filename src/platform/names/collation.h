@@ -40,7 +40,7 @@ public:
     // tailored, no ASCII contraction), a key whose byte order is the collation's but for letter
     // case, made from a table of the collation's own weights: false where the name is not
     // printable ASCII, holds a number ICU would split (over 254 digits), or the collation has
-    // no such table. Names of equal keys are ordered by asciiTieLess.
+    // no such table. No byte of the key is zero. Names of equal keys are ordered by asciiTieLess.
     bool asciiKey(std::string_view name, std::string& key) const;
     // The same written at key, which has room for asciiKeyRoom(name) bytes: the key's length,
     // or NoKey.
@@ -58,7 +58,12 @@ public:
 
 private:
     struct AsciiTable {
-        std::array<unsigned char, 128> rank{};  // by primary weight, from 2 up; 0 where not printable
+        // By primary weight, from 2 up; 1 for the digits, which are read as numbers; 0 for any
+        // byte but printable ASCII. Each byte of a name is looked up as it is.
+        std::array<unsigned char, 256> rank{};
+        // The ranks of two bytes side by side, looked up at once as they lie in memory: zero
+        // where either is a digit or not printable.
+        std::vector<std::uint16_t> pairRanks;
         unsigned char numberRank = 0;           // where numbers sort among the other characters
         bool upperFirst = false;                // which letter case sorts first among equal names
     };

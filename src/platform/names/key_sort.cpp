@@ -180,12 +180,14 @@ std::vector<std::uint32_t> orderByKeys(const NameList& keys, const std::vector<s
 
 NameList gathered(const NameList& names, const std::vector<std::uint32_t>& order) {
     return joinedShares(order.size(), [&](Share share, NameList& gathered) {
+        // The first share makes room for all, which the others are joined onto.
         const std::size_t count = share.end - share.begin;
-        gathered.reserve(count, count == order.size() ? names.byteCount() : names.byteCount() / order.size() * count * 5 / 4);
-        for (std::size_t at = share.begin; at < share.end; ++at) {
-            if (at + FetchAhead < share.end) __builtin_prefetch(names[order[at + FetchAhead]].data());
-            gathered.push_back(names[order[at]]);
+        if (share.begin == 0) {
+            gathered.reserve(order.size(), names.byteCount());
+        } else {
+            gathered.reserve(count, names.byteCount() / order.size() * count * 5 / 4);
         }
+        gathered.appendPlaces(names, order.data() + share.begin, count);
     });
 }
 

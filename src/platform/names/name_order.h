@@ -3,6 +3,7 @@
 
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -12,6 +13,7 @@
 
 namespace platform {
 
+class AsciiKeys;
 class Collation;
 
 // The order of a folder's names in the lists, which decides which file the numbering numbers
@@ -39,7 +41,42 @@ public:
     bool less(std::string_view left, std::string_view right) const;
 
 private:
+    friend class OrderedReading;
+    void sort(NameList& names, AsciiKeys* keysMadeAhead) const;
+
     std::shared_ptr<const Collation> collation_;
+};
+
+// The names of a folder as it is read, in the order at the end. Where the order takes ASCII
+// names by its table, a thread of its own makes their keys meanwhile, on another core than
+// the reading, which is busy in the kernel.
+class OrderedReading {
+public:
+    explicit OrderedReading(const NameOrder& order);
+    ~OrderedReading();
+    OrderedReading(const OrderedReading&) = delete;
+    OrderedReading& operator=(const OrderedReading&) = delete;
+
+    // Room for the names made at once from the size the volume gives the folder: on local
+    // disks about the bytes of its entries, names and headers (ext4, XFS, btrfs), or twenty
+    // bytes an entry (tmpfs). A large folder's names are then not copied each time their room
+    // grows; room they do not take is never touched. Capped, as a network volume may give
+    // any size.
+    void reserveForFolder(std::int64_t folderSize);
+    void add(std::string_view name);
+    // Every name added, in the order.
+    NameList finish();
+
+private:
+    struct Keys;
+    void handOver();
+
+    const NameOrder& order_;
+    // The names not yet handed to the thread that makes keys; all of them where there is none.
+    NameList batch_;
+    std::unique_ptr<Keys> keys_;
+    bool makesKeys_ = false;
+    std::size_t roomHint_ = 0;
 };
 
 // In the user's order.

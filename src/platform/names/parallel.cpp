@@ -49,10 +49,11 @@ NameList joinedShares(std::size_t count, const std::function<void(Share, NameLis
             names += share.size();
             bytes += share.byteCount();
         }
-        NameList joined;
+        // Onto the first share: where it made room for all, only the others are copied.
+        NameList& joined = shares[0];
         joined.reserve(names, bytes);
-        for (const NameList& share : shares) joined.append(share);
-        return joined;
+        for (std::size_t part = 1; part < threads; ++part) joined.append(shares[part]);
+        return std::move(joined);
     }
     return std::move(shares[0]);
 }

@@ -26,7 +26,7 @@ struct Share {
 Share shareOf(std::size_t count, std::size_t part, std::size_t parts);
 
 // The names that fill(share, names) lists for each share of [0, count), on threads, joined in
-// the order of the shares.
+// the order of the shares onto the first share's list.
 NameList joinedShares(std::size_t count, const std::function<void(Share, NameList&)>& fill);
 
 }  // namespace platform

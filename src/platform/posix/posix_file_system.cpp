@@ -35,6 +35,13 @@ public:
         rest.append(names_);
         return rest;
     }
+    // The dot entries come first: once a name was given, the last given is in names_.
+    NameList lastAndRest(std::string_view) override {
+        nextDotEntry_ = dotEntries_.size();
+        names_.removeFirst(next_ > 0 ? next_ - 1 : 0);
+        next_ = names_.size();
+        return std::move(names_);
+    }
 
 private:
     FolderId folder_;
@@ -103,18 +110,24 @@ Text PosixFileSystem::findFirst(const Text& pattern, FindState& state) {
     if (!listing) return {};
     // The folder's own entries "." and ".." first, then its names in the lists' order: ordered
     // without the two, a folder of numbered names is ordered by its numbers alone.
-    NameList dotEntries, names;
+    NameList dotEntries;
+    struct stat listed {};
+    const bool stated = ::fstat(::dirfd(listing), &listed) == 0;
+    const FolderId folder = stated ? FolderId{listed.st_dev, listed.st_ino} : FolderId{};
+    OrderedReading reading(order_);
+    if (stated) reading.reserveForFolder(listed.st_size);
     while (const dirent* entry = ::readdir(listing)) {
         if (!matchesFileType(fileType, entry->d_name)) continue;
-        const bool dotEntry = std::strcmp(entry->d_name, ".") == 0 || std::strcmp(entry->d_name, "..") == 0;
-        (dotEntry ? dotEntries : names).push_back(entry->d_name);
+        if (std::strcmp(entry->d_name, ".") == 0 || std::strcmp(entry->d_name, "..") == 0) {
+            dotEntries.push_back(entry->d_name);
+        } else {
+            reading.add(entry->d_name);
+        }
     }
-    struct stat listed {};
-    const FolderId folder = ::fstat(::dirfd(listing), &listed) == 0 ? FolderId{listed.st_dev, listed.st_ino} : FolderId{};
     ::closedir(listing);
+    NameList names = reading.finish();
     if (dotEntries.empty() && names.empty()) return {};
     order_.sort(dotEntries);
-    order_.sort(names);
     state = std::make_unique<ListedFind>(folder, std::move(dotEntries), std::move(names));
     return state->next();
 }
