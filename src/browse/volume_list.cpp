@@ -12,7 +12,7 @@
 namespace browse {
 
 VolumeList::VolumeList(std::shared_ptr<platform::Volumes> volumes, platform::Asker& asker, VolumeListObserver& observer)
-    : volumes_source_(std::move(volumes)), asker_(asker), observer_(observer) {
+    : volumes_(std::move(volumes)), asker_(asker), observer_(observer) {
     offerVolumes();
 }
 
@@ -27,11 +27,11 @@ std::optional<std::size_t> VolumeList::rowOf(const std::string& root) const {
 
 void VolumeList::offerVolumes() {
     std::vector<std::string> roots =
-        platform::recognisableVolumes(volumes_source_->mountTable(), volumes_source_->homeDirectory());
+        platform::recognisableVolumes(volumes_->mountTable(), volumes_->homeDirectory());
     if (!shown_.empty() && std::find(roots.begin(), roots.end(), shown_) == roots.end()) roots.push_back(shown_);
     std::unordered_map<std::string, VolumeState> known;
-    for (OfferedVolume& volume : volumes_) known.emplace(std::move(volume.root), volume.state);
-    volumes_.clear();
+    for (OfferedVolume& volume : offered_) known.emplace(std::move(volume.root), volume.state);
+    offered_.clear();
     rows_.clear();
     std::vector<std::string> asking;
     for (std::string& root : roots) {
@@ -44,8 +44,8 @@ void VolumeList::offerVolumes() {
 }
 
 void VolumeList::add(const std::string& root, VolumeState state) {
-    rows_.insert_or_assign(root, volumes_.size());
-    volumes_.push_back({root, state});
+    rows_.insert_or_assign(root, offered_.size());
+    offered_.push_back({root, state});
 }
 
 void VolumeList::show(const std::string& root) {
@@ -57,9 +57,9 @@ void VolumeList::show(const std::string& root) {
 }
 
 bool VolumeList::choose(std::size_t row) {
-    if (row >= volumes_.size()) return false;
-    const std::string root = volumes_[row].root;
-    if (!platform::isMountPoint(volumes_source_->mountTable(), root)) {
+    if (row >= offered_.size()) return false;
+    const std::string root = offered_[row].root;
+    if (!platform::isMountPoint(volumes_->mountTable(), root)) {
         offerVolumes();
         return false;
     }
@@ -70,18 +70,18 @@ bool VolumeList::choose(std::size_t row) {
 void VolumeList::ask(const std::string& root) {
     // Any answer, a refusal too, shows that the volume answers.
     asker_.ask<bool>(
-        "answers:" + root, [volumes = volumes_source_, root] { return volumes->answers(root); }, std::chrono::milliseconds(0),
+        "answers:" + root, [volumes = volumes_, root] { return volumes->answers(root); }, std::chrono::milliseconds(0),
         [this, root](bool) { settle(root, VolumeState::Answering); },
         [this, root] {
             const auto row = rowOf(root);
-            if (row && volumes_[*row].state == VolumeState::Asking) settle(root, VolumeState::NotAnswering);
+            if (row && offered_[*row].state == VolumeState::Asking) settle(root, VolumeState::NotAnswering);
         });
 }
 
 void VolumeList::settle(const std::string& root, VolumeState state) {
     const auto row = rowOf(root);
-    if (!row || volumes_[*row].state == state) return;
-    volumes_[*row].state = state;
+    if (!row || offered_[*row].state == state) return;
+    offered_[*row].state = state;
     observer_.volumeChanged(*row);
 }
 

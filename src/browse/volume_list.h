@@ -43,7 +43,7 @@ public:
 
     // Offers the volumes of the mount table anew; what was learnt of a volume still offered carries over.
     void offerVolumes();
-    const std::vector<OfferedVolume>& volumes() const { return volumes_; }
+    const std::vector<OfferedVolume>& volumes() const { return offered_; }
     std::optional<std::size_t> rowOf(const std::string& root) const;
 
     const std::string& shown() const { return shown_; }
@@ -61,10 +61,10 @@ private:
     void ask(const std::string& root);
     void settle(const std::string& root, VolumeState state);
 
-    std::shared_ptr<platform::Volumes> volumes_source_;
+    std::shared_ptr<platform::Volumes> volumes_;
     platform::Asker& asker_;
     VolumeListObserver& observer_;
-    std::vector<OfferedVolume> volumes_;
+    std::vector<OfferedVolume> offered_;
     // Each offered volume's row: every answer finds its row at once, among thousands of volumes.
     std::unordered_map<std::string, std::size_t> rows_;
     std::string shown_;

@@ -10,7 +10,6 @@
 #include <cstring>
 #include <limits>
 #include <memory>
-#include <numeric>
 #include <string>
 
 #include "platform/names/collation.h"
@@ -134,21 +133,9 @@ public:
                 for (std::size_t bucket = firstBucket; bucket <= highest; ++bucket) sortBucket(bucket);
                 return;
             }
-            // The largest buckets first, each to the thread with the least to do so far.
-            std::vector<std::size_t> buckets(highest + 1 - firstBucket);
-            std::iota(buckets.begin(), buckets.end(), firstBucket);
-            const auto sizeOf = [&](std::size_t bucket) { return starts[bucket + 1] - starts[bucket]; };
-            std::sort(buckets.begin(), buckets.end(), [&](std::size_t a, std::size_t b) { return sizeOf(a) > sizeOf(b); });
-            std::vector<std::vector<std::size_t>> bucketsOf(threads);
-            std::vector<std::size_t> load(threads);
-            for (const std::size_t bucket : buckets) {
-                const auto least = static_cast<std::size_t>(std::min_element(load.begin(), load.end()) - load.begin());
-                bucketsOf[least].push_back(bucket);
-                load[least] += sizeOf(bucket);
-            }
-            onThreads(threads, [&](std::size_t part) {
-                for (const std::size_t bucket : bucketsOf[part]) sortBucket(bucket);
-            });
+            onThreadsLargestFirst(
+                threads, firstBucket, highest,
+                [&](std::size_t bucket) { return starts[bucket + 1] - starts[bucket]; }, sortBucket);
             return;
         }
     }

@@ -9,7 +9,6 @@
 #include <array>
 #include <bit>
 #include <cstring>
-#include <numeric>
 #include <string_view>
 #include <utility>
 
@@ -140,21 +139,8 @@ void sortByKey(SortEntry* entries, SortEntry* other, std::size_t count, bool int
             for (std::size_t bucket = 1; bucket < 257; ++bucket) sortBucket(bucket);
             return;
         }
-        // The largest buckets first, each to the thread with the least to do so far.
-        std::vector<std::size_t> buckets(256);
-        std::iota(buckets.begin(), buckets.end(), 1);
-        const auto sizeOf = [&](std::size_t bucket) { return starts[bucket] - starts[bucket - 1]; };
-        std::sort(buckets.begin(), buckets.end(), [&](std::size_t a, std::size_t b) { return sizeOf(a) > sizeOf(b); });
-        std::vector<std::vector<std::size_t>> bucketsOf(threads);
-        std::vector<std::size_t> load(threads);
-        for (const std::size_t bucket : buckets) {
-            const auto least = static_cast<std::size_t>(std::min_element(load.begin(), load.end()) - load.begin());
-            bucketsOf[least].push_back(bucket);
-            load[least] += sizeOf(bucket);
-        }
-        onThreads(threads, [&](std::size_t part) {
-            for (const std::size_t bucket : bucketsOf[part]) sortBucket(bucket);
-        });
+        onThreadsLargestFirst(
+            threads, 1, 256, [&](std::size_t bucket) { return starts[bucket] - starts[bucket - 1]; }, sortBucket);
         return;
     }
 }

@@ -4,6 +4,7 @@
 #include "platform/names/parallel.h"
 
 #include <algorithm>
+#include <numeric>
 #include <system_error>
 #include <thread>
 #include <vector>
@@ -56,6 +57,24 @@ NameList joinedShares(std::size_t count, const std::function<void(Share, NameLis
         return std::move(joined);
     }
     return std::move(shares[0]);
+}
+
+void onThreadsLargestFirst(std::size_t threads, std::size_t first, std::size_t last,
+                           const std::function<std::size_t(std::size_t bucket)>& sizeOf,
+                           const std::function<void(std::size_t bucket)>& work) {
+    std::vector<std::size_t> buckets(last + 1 - first);
+    std::iota(buckets.begin(), buckets.end(), first);
+    std::sort(buckets.begin(), buckets.end(), [&](std::size_t a, std::size_t b) { return sizeOf(a) > sizeOf(b); });
+    std::vector<std::vector<std::size_t>> bucketsOf(threads);
+    std::vector<std::size_t> load(threads);
+    for (const std::size_t bucket : buckets) {
+        const auto least = static_cast<std::size_t>(std::min_element(load.begin(), load.end()) - load.begin());
+        bucketsOf[least].push_back(bucket);
+        load[least] += sizeOf(bucket);
+    }
+    onThreads(threads, [&](std::size_t part) {
+        for (const std::size_t bucket : bucketsOf[part]) work(bucket);
+    });
 }
 
 }  // namespace platform

@@ -19,6 +19,12 @@ std::size_t threadsFor(std::size_t names);
 // returns when all have.
 void onThreads(std::size_t parts, const std::function<void(std::size_t part)>& work);
 
+// Runs work(bucket) for every bucket in [first, last], shared among `threads`: the largest
+// buckets first, each to the thread with the least to do so far.
+void onThreadsLargestFirst(std::size_t threads, std::size_t first, std::size_t last,
+                           const std::function<std::size_t(std::size_t bucket)>& sizeOf,
+                           const std::function<void(std::size_t bucket)>& work);
+
 // The part of [0, count) that part `part` of `parts` takes.
 struct Share {
     std::size_t begin, end;
